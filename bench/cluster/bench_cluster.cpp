@@ -1,0 +1,154 @@
+// Prints how page queries fare through HAProxy and three replicas against one replica asked
+// directly, and how many usage events a second go into PostgreSQL with group commit against the
+// local file, each pair measured in alternating rounds of one run.
+#include "ClusterRun.h"
+#include "EventLoad.h"
+#include "EventLog.h"
+#include "HttpService.h"
+#include "LoadRun.h"
+#include "PostgresEventLog.h"
+#include "ServiceServer.h"
+#include "SyntheticDatabase.h"
+#include "TableLoader.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <sqlite3.h>
+#include <thread>
+
+using namespace statdesk::server;
+
+namespace {
+
+constexpr int kRounds = 3;
+constexpr int kFrontPort = 18470;
+constexpr double kRoundSeconds = 6.0;
+
+std::string databasePath(int argc, char** argv) {
+    if (argc > 1)
+        return argv[1];
+    const char* buildDir = std::getenv("STATDESK_BUILD_DIR");
+    for (const std::string& candidate :
+         {std::string(buildDir ? buildDir : ".") + "/data/statdesk.db", std::string("data/statdesk.db")}) {
+        if (std::filesystem::exists(candidate))
+            return std::filesystem::absolute(candidate).string();
+    }
+    const std::string synthetic = (std::filesystem::temp_directory_path() / "statdesk-bench.db").string();
+    std::printf("no statistics database found: using %s with made-up rows\n", synthetic.c_str());
+    writeSyntheticDatabase(synthetic, 26000, 1800);
+    return synthetic;
+}
+
+long playerRows(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    long rows = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM players_regular", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        rows = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Alternating rounds of a piece of work and its baseline; each keeps its best round by `better`.
+std::pair<LoadResult, LoadResult> alternate(const std::function<LoadResult()>& baseline,
+                                            const std::function<LoadResult()>& work,
+                                            const std::function<bool(const LoadResult&, const LoadResult&)>& better) {
+    LoadResult bestBaseline;
+    LoadResult bestWork;
+    for (int round = 0; round < kRounds; ++round) {
+        const LoadResult base = baseline();
+        const LoadResult measured = work();
+        if (round == 0 || better(base, bestBaseline))
+            bestBaseline = base;
+        if (round == 0 || better(measured, bestWork))
+            bestWork = measured;
+    }
+    return {bestBaseline, bestWork};
+}
+
+double perSecond(const LoadResult& result) {
+    return static_cast<double>(result.requests) / result.seconds;
+}
+
+void comparePages(const ClusterRun& cluster, long rows) {
+    std::printf("20-row player pages at random positions and sort orders, best of %d alternating rounds:\n",
+                kRounds);
+    for (const auto& [clients, perClient] : {std::pair{8, 400}, std::pair{64, 60}}) {
+        const auto [direct, balanced] = alternate(
+            [&] { return runLoad(cluster.replicaPort(), clients, perClient, kRoundSeconds, rows); },
+            [&] { return runLoad(cluster.frontPort(), clients, perClient, kRoundSeconds, rows); },
+            [](const LoadResult& a, const LoadResult& b) { return a.p50Milliseconds < b.p50Milliseconds; });
+        std::printf("  %2d clients, one replica directly: p50 %6.2f ms, p99 %7.2f ms, %7.1f requests/s, "
+                    "%zu errors (baseline)\n",
+                    clients, direct.p50Milliseconds, direct.p99Milliseconds, perSecond(direct), direct.errors);
+        std::printf("  %2d clients, HAProxy + 3 replicas: p50 %6.2f ms, p99 %7.2f ms, %7.1f requests/s, "
+                    "%zu errors; p50 ratio %.2f (goal <= 1.3), throughput ratio %.2f\n",
+                    clients, balanced.p50Milliseconds, balanced.p99Milliseconds, perSecond(balanced),
+                    balanced.errors, balanced.p50Milliseconds / direct.p50Milliseconds,
+                    perSecond(balanced) / perSecond(direct));
+    }
+}
+
+// The service in this process with the given events store, on a free loopback port.
+class EventServer {
+  public:
+    EventServer(QueryEngine& engine, EventSink& events) : m_service(engine, SiteConfig::builtIn(), events) {
+        m_service.install(m_server);
+        m_port = m_server.bindTo("127.0.0.1", 0);
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~EventServer() {
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+  private:
+    HttpService m_service;
+    ServiceServer m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+void compareEvents(const ClusterRun& cluster, const std::string& path) {
+    constexpr int kClients = 64;
+    constexpr int kPerClient = 300;
+    const auto folder = std::filesystem::temp_directory_path();
+    QueryEngine engine(loadTables(path));
+    EventLog file((folder / "statdesk-bench-events.log").string());
+    PostgresEventLog database(cluster.databaseAddress(), "bench", (folder / "statdesk-bench-events.spool").string());
+    EventServer fileServer(engine, file);
+    EventServer databaseServer(engine, database);
+    const auto [appended, committed] = alternate(
+        [&] { return runEventLoad(fileServer.port(), kClients, kPerClient, kRoundSeconds); },
+        [&] { return runEventLoad(databaseServer.port(), kClients, kPerClient, kRoundSeconds); },
+        [](const LoadResult& a, const LoadResult& b) { return perSecond(a) > perSecond(b); });
+    std::printf("usage events from %d clients, best of %d alternating rounds:\n", kClients, kRounds);
+    std::printf("  appended to the local file:        %8.1f events/s, p50 %6.2f ms, %zu errors (baseline)\n",
+                perSecond(appended), appended.p50Milliseconds, appended.errors);
+    std::printf("  PostgreSQL, group commit:          %8.1f events/s, p50 %6.2f ms, %zu errors; ratio %.2f "
+                "(goal >= 5000 events/s)\n",
+                perSecond(committed), committed.p50Milliseconds, committed.errors,
+                perSecond(committed) / perSecond(appended));
+    std::filesystem::remove(folder / "statdesk-bench-events.log");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::string path = databasePath(argc, argv);
+        std::printf("database: %s\n", path.c_str());
+        const ClusterRun cluster(path, kFrontPort);
+        comparePages(cluster, playerRows(path));
+        compareEvents(cluster, path);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "bench_cluster: %s\n", error.what());
+        return 1;
+    }
+}
