@@ -9,8 +9,9 @@
 # PORT+3, PostgreSQL on 127.0.0.1 at PORT+9.
 #
 # start prints one line per process: its role, its pid and its address (for PostgreSQL the
-# connection address the replicas use). Everything lives in DIR (default build/cluster); stop ends
-# every process start began and removes the database's data folder.
+# connection address the replicas use, which names the password file DIR/pgpass; the password is
+# new for each start). Everything lives in DIR (default build/cluster); stop ends every process
+# start began and removes the database's data folder and the password file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -30,17 +31,17 @@ while [ $# -gt 0 ]; do
   esac
 done
 
-PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1)"
+# The replicas run in DIR: every path given to them is absolute.
+DIR="$(realpath -m -- "$DIR")"
+DB="$(realpath -m -- "$DB")"
+PG_BIN="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n 1 || true)"
+# Starts and stops the database; as root the server runs as the postgres user.
+THROWAWAY_POSTGRES="$ROOT/scripts/throwaway-postgres.sh"
 # The database and the replicas take the ports just above HAProxy's: 8479 and 8471 to 8473 by default.
 BASE_PORT="${LISTEN##*:}"
 PG_PORT=$((BASE_PORT + 9))
 REPLICA_PORTS=($((BASE_PORT + 1)) $((BASE_PORT + 2)) $((BASE_PORT + 3)))
 SERVICE="$ROOT/$BUILD_DIR/server/statdesk-service"
-
-# PostgreSQL refuses to run as root: as root its commands run as the postgres user.
-as_postgres() {
-  if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
-}
 
 # Waits until something accepts connections on host:port.
 wait_for_port() {
@@ -64,16 +65,15 @@ start() {
   mkdir -p "$DIR"
   : > "$DIR/pids"
 
-  # The data folder sits outside DIR: the postgres user may not be able to reach DIR.
-  local pgdata
+  # The data folder sits outside DIR: the postgres user may not be able to reach DIR. The password
+  # file stays in DIR, for the replicas; one left by a cluster that died is of no use.
+  local pgdata uri
   pgdata="$(mktemp -d /tmp/statdesk-pg.XXXXXX)"
   echo "$pgdata" > "$DIR/pgdata"
-  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$pgdata"; fi
-  as_postgres "$PG_BIN/initdb" -D "$pgdata" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$DIR/initdb.log"
-  as_postgres "$PG_BIN/pg_ctl" -D "$pgdata" -l "$pgdata/server.log" -w \
-    -o "-p $PG_PORT -k $pgdata -c listen_addresses=127.0.0.1" start >/dev/null
-  as_postgres "$PG_BIN/createdb" -h 127.0.0.1 -p "$PG_PORT" -U postgres statdesk
-  local uri="postgresql://postgres@127.0.0.1:$PG_PORT/statdesk"
+  rm -f "$DIR/pgpass"
+  bash "$THROWAWAY_POSTGRES" create "$pgdata" "$PG_PORT" "$DIR/pgpass" >/dev/null
+  bash "$THROWAWAY_POSTGRES" start "$pgdata" "$PG_PORT"
+  uri="$(bash "$THROWAWAY_POSTGRES" createdb "$PG_PORT" "$DIR/pgpass" statdesk)"
   local pg_pid
   pg_pid="$(head -n 1 "$pgdata/postmaster.pid")"
   echo "postgresql $pg_pid $uri"
@@ -110,10 +110,10 @@ stop() {
   if [ -e "$DIR/pgdata" ]; then
     local pgdata
     pgdata="$(cat "$DIR/pgdata")"
-    as_postgres "$PG_BIN/pg_ctl" -D "$pgdata" -m fast -w stop >/dev/null || true
+    bash "$THROWAWAY_POSTGRES" stop "$pgdata" || true
     rm -rf "$pgdata" "$DIR/pgdata"
   fi
-  rm -f "$DIR/pids"
+  rm -f "$DIR/pids" "$DIR/pgpass"
   echo "cluster stopped"
 }
 

@@ -111,15 +111,17 @@ ServiceOptions parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (options.databasePath.empty())
         throw std::invalid_argument("--db FILE is required");
-    if (options.replica.empty()) {
-        const ListenAddress first = options.listen.empty() ? kDefaultAddresses.front() : options.listen.front();
-        options.replica = hostName() + "/" + first.host + ":" + std::to_string(first.port);
-    }
-    if (!printableAscii(options.replica))
-        throw std::invalid_argument("--replica wants printable ASCII without blanks, got \"" + options.replica + "\"");
+    if (!options.replica.empty() && !printableAscii(options.replica))
+        throw std::invalid_argument("--replica wants printable ASCII without blanks, got \"" +
+                                    options.replica + "\"");
+    return options;
+}
+
+void settleReplica(ServiceOptions& options, const ListenAddress& firstBound) {
+    if (options.replica.empty())
+        options.replica = hostName() + "/" + firstBound.host + ":" + std::to_string(firstBound.port);
     if (options.spoolPath.empty())
         options.spoolPath = spoolFor(options.replica);
-    return options;
 }
 
 } // namespace statdesk::server

@@ -18,10 +18,10 @@ struct ServiceOptions {
     std::vector<ListenAddress> listen; // empty: see listenAddresses
     std::optional<std::string> configPath;
     std::string eventsPath = "statdesk-events.log"; // or a postgresql:// address
-    std::string replica;                            // the name events carry; the host and first address without it
-    std::string spoolPath;                          // events waiting for the database; named after the replica without it
-    std::optional<std::string> bannersPath; // folder statdesk-banners wrote
-    std::optional<Date> newsDate;           // the news site's "today"; the clock's date without it
+    std::string replica;                            // the name events carry; see settleReplica
+    std::string spoolPath;                          // events waiting for the database; see settleReplica
+    std::optional<std::string> bannersPath;         // folder statdesk-banners wrote
+    std::optional<Date> newsDate;                   // the news site's "today"; the clock's date without it
     bool help = false;
 };
 
@@ -34,6 +34,10 @@ ListenAddress readListenAddress(const std::string& text);
 // client's three default hosts.
 std::vector<ListenAddress> listenAddresses(const ServiceOptions& options,
                                            const std::vector<ListenAddress>& configured);
+
+// The replica's name and spool when the command line gives none, from the first address the service
+// bound (its port as bound, not 0), so that replicas set up by settings files alone keep apart.
+void settleReplica(ServiceOptions& options, const ListenAddress& firstBound);
 
 // Throws std::invalid_argument with a message for the user.
 ServiceOptions parseCommandLine(const std::vector<std::string>& arguments);

@@ -1,9 +1,13 @@
 #include "EventLog.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace statdesk::server {
 namespace {
@@ -34,11 +38,32 @@ EventLog::EventLog(std::string path) : m_path(std::move(path)) {}
 void EventLog::append(std::string_view peer, std::string_view line, std::string_view) {
     const std::string record = utcNow() + "\t" + oneRecord(peer) + "\t" + oneRecord(line) + "\n";
     const std::lock_guard lock(m_mutex);
-    std::ofstream file(m_path, std::ios::binary | std::ios::app);
-    file << record;
-    file.flush();
-    if (!file)
-        throw std::runtime_error("cannot write the usage event file " + m_path);
+    const int file = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (file < 0)
+        throw std::runtime_error("cannot write the usage event file " + m_path + ": " + std::strerror(errno));
+    struct stat before {};
+    if (::fstat(file, &before) != 0) {
+        const std::string reason = std::strerror(errno);
+        ::close(file);
+        throw std::runtime_error("cannot write the usage event file " + m_path + ": " + reason);
+    }
+    std::string_view left = record;
+    while (!left.empty()) {
+        const ssize_t part = ::write(file, left.data(), left.size());
+        if (part < 0 && errno == EINTR)
+            continue;
+        if (part <= 0)
+            break;
+        left.remove_prefix(static_cast<size_t>(part));
+    }
+    if (!left.empty()) {
+        const std::string reason = std::strerror(errno);
+        // A record cut by a full disk would run into the next one: the file goes back to what it was.
+        [[maybe_unused]] const int cut = ::ftruncate(file, before.st_size);
+        ::close(file);
+        throw std::runtime_error("cannot write the usage event file " + m_path + ": " + reason);
+    }
+    ::close(file);
 }
 
 } // namespace statdesk::server

@@ -1,227 +1,193 @@
 #include "EventSpool.h"
 
-#include <array>
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
-#include <optional>
+#include <memory>
 #include <stdexcept>
-#include <sys/stat.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace statdesk::server {
 namespace {
 
-constexpr size_t kFields = 5;
+constexpr int kBusyTimeoutMs = 5000;
 
-std::runtime_error failure(const std::string& what, const std::string& path) {
-    return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+std::string columnText(sqlite3_stmt* statement, int column) {
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    return std::string(bytes ? bytes : "", static_cast<size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-uint32_t crc32(std::string_view bytes) {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> entries{};
-        for (uint32_t n = 0; n < 256; ++n) {
-            uint32_t c = n;
-            for (int bit = 0; bit < 8; ++bit)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            entries[n] = c;
-        }
-        return entries;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (unsigned char byte : bytes)
-        c = table[(c ^ byte) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+void bindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-std::string checksum(std::string_view bytes) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08x", crc32(bytes));
-    return text;
-}
-
-void escapeInto(std::string& out, std::string_view field) {
-    for (char c : field) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\0': out += "\\0"; break;
-        default: out += c;
-        }
-    }
-}
-
-std::optional<std::string> unescape(std::string_view field) {
-    std::string out;
-    for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            out += field[i];
-            continue;
-        }
-        if (++i == field.size())
-            return std::nullopt;
-        switch (field[i]) {
-        case '\\': out += '\\'; break;
-        case 't': out += '\t'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case '0': out += '\0'; break;
-        default: return std::nullopt;
-        }
-    }
-    return out;
-}
-
-// One line without its line end; nothing when its checksum or its fields do not hold.
-std::optional<EventRecord> decode(std::string_view line) {
-    const size_t lastTab = line.rfind('\t');
-    if (lastTab == std::string_view::npos || line.substr(lastTab + 1) != checksum(line.substr(0, lastTab + 1)))
-        return std::nullopt;
-    std::array<std::string, kFields> fields;
-    size_t start = 0;
-    for (size_t i = 0; i < kFields; ++i) {
-        const size_t tab = line.find('\t', start);
-        if (tab == std::string_view::npos || (i + 1 == kFields) != (tab == lastTab))
-            return std::nullopt;
-        const auto field = unescape(line.substr(start, tab - start));
-        if (!field)
-            return std::nullopt;
-        fields[i] = *field;
-        start = tab + 1;
-    }
-    return EventRecord{fields[0], fields[1], fields[2], fields[3], fields[4]};
-}
-
-void writeAll(int file, std::string_view bytes, const std::string& path) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(file, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            throw failure("cannot write", path);
-        bytes.remove_prefix(static_cast<size_t>(written));
-    }
-}
-
-std::string readAll(const std::string& path) {
-    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) {
-        if (errno == ENOENT)
-            return {};
-        throw failure("cannot read", path);
-    }
-    std::string bytes;
-    char chunk[65536];
-    ssize_t got = 0;
-    while ((got = ::read(file, chunk, sizeof chunk)) != 0) {
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            ::close(file);
-            throw failure("cannot read", path);
-        }
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    ::close(file);
-    return bytes;
-}
-
-// A new file holding bytes, flushed; its name tells when the damage was found.
-std::string keepAside(const std::string& path, std::string_view bytes) {
+// The file and its write-ahead log under a name that tells when the damage was found.
+std::string moveAside(const std::string& path) {
     const auto stamp = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
     const std::string aside = path + ".damaged-" + std::to_string(stamp);
-    const int file = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (file < 0)
-        throw failure("cannot keep the damaged spool tail in", aside);
-    writeAll(file, bytes, aside);
-    const bool flushed = ::fsync(file) == 0;
-    ::close(file);
-    if (!flushed)
-        throw failure("cannot flush", aside);
-    return aside;
-}
-
-void truncateTo(const std::string& path, off_t size) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (file < 0 && errno == ENOENT)
-        return;
-    if (file < 0 || ::ftruncate(file, size) != 0 || ::fsync(file) != 0) {
-        const auto error = failure("cannot cut", path);
-        if (file >= 0)
-            ::close(file);
-        throw error;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const std::string from = path + suffix;
+        if (std::rename(from.c_str(), (aside + suffix).c_str()) != 0 && errno != ENOENT)
+            throw std::runtime_error("cannot move the damaged event spool " + from +
+                                     " aside: " + std::strerror(errno));
     }
-    ::close(file);
+    return aside;
 }
 
 } // namespace
 
-EventSpool::EventSpool(std::string path) : m_path(std::move(path)) {}
-
-bool EventSpool::empty() const {
-    struct stat status {};
-    return ::stat(m_path.c_str(), &status) != 0 || status.st_size == 0;
+EventSpool::EventSpool(std::string path) : m_path(std::move(path)) {
+    claim();
+    try {
+        open();
+    } catch (const std::runtime_error& error) {
+        // A spool that cannot be read must not stop the service, nor be written over.
+        close();
+        const std::string aside = moveAside(m_path);
+        std::cerr << "statdesk-service: " << error.what() << "; it is kept in " << aside
+                  << " and a new spool begun" << std::endl;
+        claim();
+        open();
+    }
 }
 
-std::string EventSpool::encode(const EventRecord& record) {
-    std::string line;
-    for (const std::string* field : {&record.id, &record.receivedAt, &record.peer, &record.replica, &record.line}) {
-        escapeInto(line, *field);
-        line += '\t';
+EventSpool::~EventSpool() {
+    close();
+}
+
+void EventSpool::claim() {
+    // Created by hand: the database file and its log take its owner-only mode.
+    m_claim = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_claim < 0)
+        throw std::runtime_error("cannot create the event spool " + m_path + ": " + std::strerror(errno));
+    // Two replicas on one spool would replay and remove each other's events.
+    if (::flock(m_claim, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_claim);
+        m_claim = -1;
+        throw std::runtime_error(
+            "the event spool " + m_path +
+            " is in use by another process; each replica needs a spool of its own (--spool)");
     }
-    return line + checksum(line) + "\n";
+}
+
+void EventSpool::close() {
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    // After SQLite's own descriptors: closing any descriptor of the file drops its locks on it.
+    if (m_claim >= 0)
+        ::close(m_claim);
+    m_claim = -1;
+}
+
+void EventSpool::fail(const std::string& what) {
+    throw std::runtime_error(what + " the event spool " + m_path + ": " + sqlite3_errmsg(m_db));
+}
+
+void EventSpool::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+EventSpool::Statement EventSpool::prepare(const char* sql, const char* what) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &raw, nullptr) != SQLITE_OK)
+        fail(what);
+    return Statement(raw);
+}
+
+void EventSpool::execute(const char* sql) {
+    if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail("cannot use");
+}
+
+void EventSpool::open() {
+    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
+        fail("cannot open");
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    execute("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;"
+            "CREATE TABLE IF NOT EXISTS spooled_events ("
+            " position INTEGER PRIMARY KEY,"
+            " event_id TEXT NOT NULL,"
+            " received_at TEXT NOT NULL,"
+            " peer TEXT NOT NULL,"
+            " replica TEXT NOT NULL,"
+            " line BLOB NOT NULL)");
+    const Statement check = prepare("PRAGMA quick_check", "cannot check");
+    if (sqlite3_step(check.get()) != SQLITE_ROW || columnText(check.get(), 0) != "ok")
+        throw std::runtime_error("the event spool " + m_path + " is damaged");
 }
 
 void EventSpool::append(const std::vector<const EventRecord*>& records) {
-    std::string bytes;
-    for (const EventRecord* record : records)
-        bytes += encode(*record);
-    const int file = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (file < 0)
-        throw failure("cannot open the event spool", m_path);
+    const std::lock_guard lock(m_mutex);
+    execute("BEGIN IMMEDIATE");
     try {
-        writeAll(file, bytes, m_path);
-        if (::fdatasync(file) != 0)
-            throw failure("cannot flush the event spool", m_path);
+        const Statement insert =
+            prepare("INSERT INTO spooled_events (event_id, received_at, peer, replica, line)"
+                    " VALUES (?, ?, ?, ?, ?)",
+                    "cannot write to");
+        sqlite3_stmt* raw = insert.get();
+        for (const EventRecord* record : records) {
+            bindText(raw, 1, record->id);
+            bindText(raw, 2, record->receivedAt);
+            bindText(raw, 3, record->peer);
+            bindText(raw, 4, record->replica);
+            sqlite3_bind_blob(raw, 5, record->line.data(), static_cast<int>(record->line.size()),
+                              SQLITE_STATIC);
+            if (sqlite3_step(raw) != SQLITE_DONE)
+                fail("cannot write to");
+            sqlite3_reset(raw);
+        }
+        if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail("cannot write to");
     } catch (...) {
-        ::close(file);
+        // A failed statement may have ended the transaction already; then this is a no-op.
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    ::close(file);
 }
 
-std::vector<EventRecord> EventSpool::load() {
-    const std::string bytes = readAll(m_path);
-    std::vector<EventRecord> records;
-    size_t whole = 0;
-    for (size_t end = bytes.find('\n'); end != std::string::npos; end = bytes.find('\n', whole)) {
-        auto record = decode(std::string_view(bytes).substr(whole, end - whole));
-        if (!record)
-            break;
-        records.push_back(std::move(*record));
-        whole = end + 1;
+EventSpool::Batch EventSpool::oldest(size_t limit) {
+    const std::lock_guard lock(m_mutex);
+    const Statement select = prepare("SELECT position, event_id, received_at, peer, replica, line"
+                                     " FROM spooled_events ORDER BY position LIMIT ?",
+                                     "cannot read");
+    sqlite3_stmt* raw = select.get();
+    sqlite3_bind_int64(raw, 1, static_cast<sqlite3_int64>(limit));
+    Batch batch;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(raw)) == SQLITE_ROW) {
+        batch.last = sqlite3_column_int64(raw, 0);
+        batch.records.push_back({columnText(raw, 1), columnText(raw, 2), columnText(raw, 3),
+                                 columnText(raw, 4), columnText(raw, 5)});
     }
-    if (whole < bytes.size()) {
-        // The rest is kept before the spool is cut, so that a crash in between loses nothing.
-        const std::string aside = keepAside(m_path, std::string_view(bytes).substr(whole));
-        truncateTo(m_path, static_cast<off_t>(whole));
-        std::cerr << "statdesk-service: event spool " << m_path << " is damaged after " << records.size()
-                  << " whole records (byte " << whole << "); the remaining " << bytes.size() - whole
-                  << " bytes are kept in " << aside << std::endl;
-    }
-    return records;
+    if (step != SQLITE_DONE)
+        fail("cannot read");
+    return batch;
 }
 
-void EventSpool::clear() {
-    truncateTo(m_path, 0);
+void EventSpool::removeThrough(int64_t last) {
+    const std::lock_guard lock(m_mutex);
+    const Statement remove = prepare("DELETE FROM spooled_events WHERE position <= ?", "cannot empty");
+    sqlite3_bind_int64(remove.get(), 1, last);
+    if (sqlite3_step(remove.get()) != SQLITE_DONE)
+        fail("cannot empty");
+}
+
+size_t EventSpool::size() {
+    const std::lock_guard lock(m_mutex);
+    const Statement count = prepare("SELECT count(*) FROM spooled_events", "cannot read");
+    if (sqlite3_step(count.get()) != SQLITE_ROW)
+        fail("cannot read");
+    return static_cast<size_t>(sqlite3_column_int64(count.get(), 0));
 }
 
 } // namespace statdesk::server

@@ -2,33 +2,63 @@
 
 #include "EventRecord.h"
 
+#include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace statdesk::server {
 
-// A local file where usage events wait while the database is out of reach: one record per line,
-// its fields separated by tabs (tabs, line ends and backslashes escaped) and ended by a checksum.
-// An event is answered only once its record is written and flushed to the disk.
+// A local SQLite file (write-ahead log, synchronous commits) where usage events wait while the
+// database is out of reach. Each append is one transaction: it is on the disk when append returns,
+// and a failed append leaves nothing of itself behind. Safe to use from several threads.
 class EventSpool {
   public:
+    // The oldest spooled events and the position to remove them through once they are stored.
+    struct Batch {
+        std::vector<EventRecord> records;
+        int64_t last = 0;
+    };
+
+    // Opens or creates the spool; a file that is not a readable spool is moved aside (and named on
+    // standard error) and a new one begun. Throws std::runtime_error when the spool cannot be made
+    // or another process has it open.
     explicit EventSpool(std::string path);
+    ~EventSpool();
+    EventSpool(const EventSpool&) = delete;
+    EventSpool& operator=(const EventSpool&) = delete;
 
     const std::string& path() const { return m_path; }
-    bool empty() const;
 
-    // Writes the records and flushes them to the disk; throws std::runtime_error when it cannot.
+    // Throws std::runtime_error when the records cannot be written; none of them is then kept.
     void append(const std::vector<const EventRecord*>& records);
-    // The whole records, oldest first. A file cut or damaged in a record is read up to the last
-    // whole record before it; the rest is moved to a file of its own and named on standard error.
-    std::vector<EventRecord> load();
-    // Empties the spool once its records are in the database.
-    void clear();
-
-    static std::string encode(const EventRecord& record);
+    // At most limit of the oldest events, oldest first.
+    Batch oldest(size_t limit);
+    // Forgets the events up to and including position last.
+    void removeThrough(int64_t last);
+    size_t size();
 
   private:
-    std::string m_path;
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    Statement prepare(const char* sql, const char* what);
+    void claim();
+    void open();
+    void close();
+    void execute(const char* sql);
+    [[noreturn]] void fail(const std::string& what);
+
+    const std::string m_path;
+    std::mutex m_mutex;
+    int m_claim = -1;        // the spool file, locked for this process
+    sqlite3* m_db = nullptr; // guarded by m_mutex
 };
 
 } // namespace statdesk::server

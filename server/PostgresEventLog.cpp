@@ -19,15 +19,14 @@ constexpr size_t kMaxRequestId = 200;
 constexpr size_t kColumns = 5;
 
 // An advisory lock keeps replicas that start together from racing to create the table.
-constexpr const char* kCreateTable =
-    "BEGIN; SELECT pg_advisory_xact_lock(747001);"
-    "CREATE TABLE IF NOT EXISTS usage_events ("
-    " event_id text PRIMARY KEY,"
-    " received_at timestamptz NOT NULL,"
-    " peer text NOT NULL,"
-    " line bytea NOT NULL,"
-    " replica text NOT NULL);"
-    "COMMIT;";
+constexpr const char* kCreateTable = "BEGIN; SELECT pg_advisory_xact_lock(747001);"
+                                     "CREATE TABLE IF NOT EXISTS usage_events ("
+                                     " event_id text PRIMARY KEY,"
+                                     " received_at timestamptz NOT NULL,"
+                                     " peer text NOT NULL,"
+                                     " line bytea NOT NULL,"
+                                     " replica text NOT NULL);"
+                                     "COMMIT;";
 
 std::string utcNow() {
     const auto now = std::chrono::system_clock::now();
@@ -92,11 +91,11 @@ std::string oneLine(const char* message) {
 PostgresEventLog::PostgresEventLog(std::string address, std::string replica, std::string spoolPath)
     : m_address(std::move(address)), m_replica(std::move(replica)), m_spool(std::move(spoolPath)),
       m_random(std::random_device{}()) {
-    // A damaged spool is reported at start, before any event is added after its damage.
-    if (!m_spool.empty())
-        m_spooled = !m_spool.load().empty();
-    for (Writer& writer : m_writers)
+    // What an earlier run left in the spool goes in as soon as the database answers.
+    m_spoolGrew = m_spool.size() > 0;
+    for (Connection& writer : m_writers)
         m_threads.emplace_back([this, &writer] { run(writer); });
+    m_replayThread = std::thread([this] { replay(); });
 }
 
 PostgresEventLog::~PostgresEventLog() {
@@ -107,10 +106,16 @@ PostgresEventLog::~PostgresEventLog() {
     m_queued.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
-    for (Writer& writer : m_writers) {
-        if (writer.connection)
-            PQfinish(writer.connection);
+    // After the writers: what they spooled last is replayed too when the database can take it.
+    {
+        const std::lock_guard lock(m_replayMutex);
+        m_replayStopping = true;
     }
+    m_replayWanted.notify_all();
+    m_replayThread.join();
+    for (Connection& writer : m_writers)
+        PQfinish(writer.handle);
+    PQfinish(m_replayer.handle);
 }
 
 std::string PostgresEventLog::newId(std::string_view line, std::string_view requestId) {
@@ -132,28 +137,20 @@ void PostgresEventLog::append(std::string_view peer, std::string_view line, std:
         throw std::runtime_error(pending.error);
 }
 
-void PostgresEventLog::run(Writer& writer) {
+void PostgresEventLog::run(Connection& connection) {
     std::vector<Pending*> batch;
     for (;;) {
         {
             std::unique_lock lock(m_mutex);
-            m_queued.wait_for(lock, kIdleWake, [this] { return !m_queue.empty() || m_stopping; });
-            if (m_queue.empty() && m_stopping)
+            m_queued.wait(lock, [this] { return !m_queue.empty() || m_stopping; });
+            if (m_queue.empty())
                 break;
             while (!m_queue.empty() && batch.size() < kMaxBatch) {
                 batch.push_back(m_queue.front());
                 m_queue.pop_front();
             }
         }
-        if (batch.empty()) {
-            // Idle: a spool left by an outage goes in as soon as the database is back.
-            if (m_spooled && reachable(writer)) {
-                const std::lock_guard lock(m_spoolMutex);
-                replaySpool(writer);
-            }
-            continue;
-        }
-        store(writer, batch);
+        store(connection, batch);
         {
             const std::lock_guard lock(m_mutex);
             for (Pending* pending : batch)
@@ -162,49 +159,82 @@ void PostgresEventLog::run(Writer& writer) {
         m_stored.notify_all();
         batch.clear();
     }
-    if (m_spooled && reachable(writer)) {
-        const std::lock_guard lock(m_spoolMutex);
-        replaySpool(writer);
-    }
 }
 
-void PostgresEventLog::store(Writer& writer, const std::vector<Pending*>& batch) {
+void PostgresEventLog::store(Connection& connection, const std::vector<Pending*>& batch) {
     std::vector<const EventRecord*> records;
     for (const Pending* pending : batch)
         records.push_back(&pending->record);
-    if (reachable(writer)) {
-        bool spoolEmpty = true;
-        // Spooled events go in first, so that the table receives events in the order they came.
-        if (m_spooled) {
-            const std::lock_guard lock(m_spoolMutex);
-            spoolEmpty = !m_spooled || replaySpool(writer);
-        }
-        if (spoolEmpty && insert(writer, records))
-            return;
-    }
+    if (reachable(connection) && insert(connection, records))
+        return;
     try {
-        const std::lock_guard lock(m_spoolMutex);
         m_spool.append(records);
-        m_spooled = true;
     } catch (const std::runtime_error& error) {
         for (Pending* pending : batch)
             pending->error = std::string("usage event not stored: database out of reach and ") + error.what();
+        return;
+    }
+    {
+        const std::lock_guard lock(m_replayMutex);
+        m_spoolGrew = true;
+    }
+    m_replayWanted.notify_one();
+}
+
+void PostgresEventLog::replay() {
+    bool stopping = false;
+    while (!stopping) {
+        {
+            std::unique_lock lock(m_replayMutex);
+            m_replayWanted.wait_for(lock, kIdleWake, [this] { return m_spoolGrew || m_replayStopping; });
+            m_spoolGrew = false;
+            stopping = m_replayStopping;
+        }
+        replaySpool(m_replayer);
     }
 }
 
-bool PostgresEventLog::reachable(Writer& writer) {
-    if (writer.connection)
+bool PostgresEventLog::replaySpool(Connection& connection) {
+    size_t stored = 0;
+    for (;;) {
+        EventSpool::Batch batch;
+        try {
+            batch = m_spool.oldest(kMaxBatch);
+            if (!batch.records.empty() && !reachable(connection))
+                return false;
+            std::vector<const EventRecord*> records;
+            for (const EventRecord& record : batch.records)
+                records.push_back(&record);
+            if (batch.records.empty() || !insert(connection, records))
+                break;
+            m_spool.removeThrough(batch.last);
+        } catch (const std::runtime_error& error) {
+            // A damaged spool holds up only itself: new events still go straight to the database.
+            std::cerr << "statdesk-service: usage events: " << error.what() << std::endl;
+            break;
+        }
+        stored += batch.records.size();
+    }
+    if (stored > 0)
+        std::cerr << "statdesk-service: usage events: " << stored << " spooled events stored" << std::endl;
+    return stored > 0;
+}
+
+bool PostgresEventLog::reachable(Connection& connection) {
+    if (connection.handle)
         return true;
-    if (Clock::now() < writer.nextAttempt)
+    // The pause spares a database that is away; once another connection got in, it is back.
+    if (Clock::now() < connection.nextAttempt && m_unreachableSaid)
         return false;
     // Defaults first: what the address itself says takes precedence over them.
     const char* keywords[] = {"connect_timeout", "tcp_user_timeout", "application_name", "dbname", nullptr};
     const char* values[] = {"3", "5000", "statdesk-service", m_address.c_str(), nullptr};
-    writer.connection = PQconnectdbParams(keywords, values, 1);
-    if (PQstatus(writer.connection) == CONNECTION_OK) {
+    connection.handle = PQconnectdbParams(keywords, values, 1);
+    if (PQstatus(connection.handle) == CONNECTION_OK) {
         // "already exists, skipping" and the like are no news to the operator.
-        PQsetNoticeProcessor(writer.connection, [](void*, const char*) {}, nullptr);
-        PGresult* result = PQexec(writer.connection, kCreateTable);
+        PQsetNoticeProcessor(
+            connection.handle, [](void*, const char*) {}, nullptr);
+        PGresult* result = PQexec(connection.handle, kCreateTable);
         const bool created = PQresultStatus(result) == PGRES_COMMAND_OK;
         PQclear(result);
         if (created) {
@@ -213,49 +243,21 @@ bool PostgresEventLog::reachable(Writer& writer) {
             return true;
         }
     }
-    disconnect(writer, PQerrorMessage(writer.connection));
+    disconnect(connection, PQerrorMessage(connection.handle));
     return false;
 }
 
-void PostgresEventLog::disconnect(Writer& writer, const std::string& why) {
+void PostgresEventLog::disconnect(Connection& connection, const std::string& why) {
     if (!m_unreachableSaid.exchange(true))
         std::cerr << "statdesk-service: usage events: database out of reach (" << oneLine(why.c_str())
                   << "); events wait in " << m_spool.path() << std::endl;
-    if (writer.connection)
-        PQfinish(writer.connection);
-    writer.connection = nullptr;
-    writer.nextAttempt = Clock::now() + kRetryPause;
+    if (connection.handle)
+        PQfinish(connection.handle);
+    connection.handle = nullptr;
+    connection.nextAttempt = Clock::now() + kRetryPause;
 }
 
-bool PostgresEventLog::replaySpool(Writer& writer) {
-    std::vector<EventRecord> records;
-    try {
-        records = m_spool.load();
-    } catch (const std::runtime_error& error) {
-        std::cerr << "statdesk-service: usage events: " << error.what() << std::endl;
-        return false;
-    }
-    for (size_t start = 0; start < records.size(); start += kMaxBatch) {
-        std::vector<const EventRecord*> part;
-        for (size_t i = start; i < std::min(records.size(), start + kMaxBatch); ++i)
-            part.push_back(&records[i]);
-        if (!insert(writer, part))
-            return false;
-    }
-    try {
-        m_spool.clear();
-    } catch (const std::runtime_error& error) {
-        std::cerr << "statdesk-service: usage events: " << error.what() << std::endl;
-        return false;
-    }
-    m_spooled = false;
-    if (!records.empty())
-        std::cerr << "statdesk-service: usage events: " << records.size() << " spooled events stored"
-                  << std::endl;
-    return true;
-}
-
-bool PostgresEventLog::insert(Writer& writer, const std::vector<const EventRecord*>& records) {
+bool PostgresEventLog::insert(Connection& connection, const std::vector<const EventRecord*>& records) {
     std::vector<const char*> values;
     std::vector<int> lengths;
     std::vector<int> formats;
@@ -267,14 +269,14 @@ bool PostgresEventLog::insert(Writer& writer, const std::vector<const EventRecor
             formats.push_back(field == &record->line ? 1 : 0); // the line goes as bytes, exactly
         }
     }
-    PGresult* result = PQexecParams(writer.connection, insertStatement(records.size()).c_str(),
+    PGresult* result = PQexecParams(connection.handle, insertStatement(records.size()).c_str(),
                                     static_cast<int>(values.size()), nullptr, values.data(), lengths.data(),
                                     formats.data(), 0);
     const bool stored = PQresultStatus(result) == PGRES_COMMAND_OK;
     const std::string error = stored ? std::string() : oneLine(PQresultErrorMessage(result));
     PQclear(result);
     if (!stored)
-        disconnect(writer, error);
+        disconnect(connection, error);
     return stored;
 }
 

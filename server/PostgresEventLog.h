@@ -23,9 +23,10 @@ namespace statdesk::server {
 // commits what has queued in one transaction (many waiting requests, one commit); several writers
 // on connections of their own take turns, so that the next batch gathers and goes while earlier ones
 // wait for their commits (the disk's flush, a few milliseconds, is what a commit waits for). While the
-// database is out of reach the events go to a local spool file, flushed before they are answered,
-// and the spool goes into the database, oldest first, once it is back and at every start; the event
-// id makes a replayed event that was committed already a no-op.
+// database is out of reach the events go to a local spool, on the disk before they are answered. A
+// thread of its own moves the spool into the database in bounded batches once it is back and at
+// every start, so that requests never wait for a replay; the event id makes a replayed event that
+// was committed already a no-op.
 class PostgresEventLog final : public EventSink {
   public:
     static constexpr size_t kMaxBatch = 1000;
@@ -46,28 +47,35 @@ class PostgresEventLog final : public EventSink {
         std::string error;
     };
 
-    struct Writer {
-        pg_conn* connection = nullptr;
+    // One connection to the database, kept by one thread.
+    struct Connection {
+        pg_conn* handle = nullptr;
         std::chrono::steady_clock::time_point nextAttempt{};
     };
 
-    void run(Writer& writer);
-    void store(Writer& writer, const std::vector<Pending*>& batch);
+    void run(Connection& connection);
+    void store(Connection& connection, const std::vector<Pending*>& batch);
     // Connected once it returns true; tries again only after a pause.
-    bool reachable(Writer& writer);
-    // The spool into the database; with m_spoolMutex held.
-    bool replaySpool(Writer& writer);
-    bool insert(Writer& writer, const std::vector<const EventRecord*>& records);
-    void disconnect(Writer& writer, const std::string& why);
+    bool reachable(Connection& connection);
+    void replay();
+    // Moves the spool into the database batch by batch; false when a batch could not go.
+    bool replaySpool(Connection& connection);
+    bool insert(Connection& connection, const std::vector<const EventRecord*>& records);
+    void disconnect(Connection& connection, const std::string& why);
     std::string newId(std::string_view line, std::string_view requestId);
 
     const std::string m_address;
     const std::string m_replica;
-    std::mutex m_spoolMutex;
-    EventSpool m_spool;                // guarded by m_spoolMutex
-    std::atomic<bool> m_spooled{false}; // the spool holds events
+    EventSpool m_spool;
     std::atomic<bool> m_unreachableSaid{false};
-    std::array<Writer, kWriters> m_writers;
+    std::array<Connection, kWriters> m_writers;
+    Connection m_replayer;
+
+    std::mutex m_replayMutex;
+    std::condition_variable m_replayWanted;
+    bool m_spoolGrew = false;      // guarded by m_replayMutex
+    bool m_replayStopping = false; // guarded by m_replayMutex
+    std::thread m_replayThread;
 
     std::mutex m_mutex;
     std::condition_variable m_queued;

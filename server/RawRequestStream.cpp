@@ -9,6 +9,8 @@ namespace statdesk::server {
 namespace {
 
 constexpr size_t kChunk = 16 * 1024;
+// The kernel caps a socket's buffer at its own limit whatever is asked.
+constexpr size_t kMaxSendBuffer = 8 * 1024 * 1024;
 
 void addressOf(const sockaddr_storage& address, std::string& ip, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -141,25 +143,40 @@ std::string RawRequestStream::withReasonInStatusLine(std::string_view head, std:
 }
 
 ssize_t RawRequestStream::write(const char* ptr, size_t size) {
-    if (!is_writable())
-        return -1;
     if (m_responseHeadPending) {
         // The library writes the status line and the headers in one piece, first.
         m_responseHeadPending = false;
-        const std::string head = withReasonInStatusLine(std::string_view(ptr, size), kReasonHeader);
-        for (size_t offset = 0; offset < head.size();) {
-            const ssize_t part = write(head.data() + offset, head.size() - offset);
-            if (part <= 0)
-                return part;
-            offset += static_cast<size_t>(part);
-        }
+        m_reply = withReasonInStatusLine(std::string_view(ptr, size), kReasonHeader);
         return static_cast<ssize_t>(size);
     }
-    ssize_t sent = 0;
-    do {
-        sent = send(m_socket, ptr, size, MSG_NOSIGNAL);
-    } while (sent < 0 && errno == EINTR);
-    return sent;
+    m_reply.append(ptr, size);
+    return static_cast<ssize_t>(size);
+}
+
+bool RawRequestStream::flush() {
+    std::string_view left = m_reply;
+    // The whole reply in one write where the socket can take it: a process killed in the middle of
+    // a reply would otherwise leave its head on the wire without all of its body.
+    int buffer = 0;
+    socklen_t length = sizeof buffer;
+    if (getsockopt(m_socket, SOL_SOCKET, SO_SNDBUF, &buffer, &length) == 0 &&
+        static_cast<size_t>(buffer) < left.size()) {
+        // Twice the bytes: the kernel counts its own bookkeeping against the buffer too.
+        const int wanted = static_cast<int>(std::min<size_t>(2 * left.size(), kMaxSendBuffer));
+        setsockopt(m_socket, SOL_SOCKET, SO_SNDBUF, &wanted, sizeof wanted);
+    }
+    while (!left.empty()) {
+        if (!wait(POLLOUT, m_writeTimeout * 1000LL))
+            return false;
+        const ssize_t sent = send(m_socket, left.data(), left.size(), MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        left.remove_prefix(static_cast<size_t>(sent));
+    }
+    m_reply.clear();
+    return true;
 }
 
 void RawRequestStream::get_remote_ip_and_port(std::string& ip, int& port) const {

@@ -35,7 +35,10 @@ class RawRequestStream final : public httplib::Stream {
     bool is_readable() const override;
     bool is_writable() const override;
     ssize_t read(char* ptr, size_t size) override;
+    // Collects the reply; flush sends it.
     ssize_t write(const char* ptr, size_t size) override;
+    // Sends the collected reply; false when the client does not take it within the write timeout.
+    bool flush();
     void get_remote_ip_and_port(std::string& ip, int& port) const override;
     void get_local_ip_and_port(std::string& ip, int& port) const override;
     socket_t socket() const override;
@@ -59,6 +62,7 @@ class RawRequestStream final : public httplib::Stream {
     size_t m_position = 0;
     bool m_mayKeepAlive = false;
     bool m_responseHeadPending = false;
+    std::string m_reply;
 };
 
 } // namespace statdesk::server

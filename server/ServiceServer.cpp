@@ -65,7 +65,9 @@ void ServiceServer::serve(const RequestCollector::Connection& connection) {
     // A request that arrived before the stop is still answered, as the connection's last.
     const bool last = connection->requestsLeft <= 1 || !stream.mayKeepAlive() || svr_sock_ == INVALID_SOCKET;
     bool closed = false;
-    const bool answered = process_request(stream, last, closed, nullptr);
+    // What the library wrote goes out even when it gives up on the connection (its refusals).
+    const bool processed = process_request(stream, last, closed, nullptr);
+    const bool answered = stream.flush() && processed;
     if (!answered || closed || last || svr_sock_ == INVALID_SOCKET) {
         closeConnection(connection->socket);
         return;

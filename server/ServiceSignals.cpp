@@ -10,6 +10,8 @@ ServiceSignals::ServiceSignals() {
     sigaddset(&m_signals, SIGTERM);
     sigaddset(&m_signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &m_signals, nullptr);
+    // Past a file size limit a write fails and the event is refused; the process goes on.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 void ServiceSignals::waitForStop(const std::function<void()>& reload) const {
@@ -25,7 +27,8 @@ void ServiceSignals::waitForStop(const std::function<void()>& reload) const {
 
 void reloadSiteConfig(HttpService& service, const std::optional<std::string>& path, std::ostream& log) {
     if (!path) {
-        log << "statdesk-service: SIGHUP: no settings file (--config), the built-in settings stay" << std::endl;
+        log << "statdesk-service: SIGHUP: no settings file (--config), the built-in settings stay"
+            << std::endl;
         return;
     }
     try {

@@ -34,28 +34,34 @@ int run(const ServiceOptions& options) {
     const std::optional<BannerSite> banners = loadBanners(options);
     QueryEngine engine(loadTables(options.databasePath));
     SiteConfig config = options.configPath ? SiteConfig::read(*options.configPath) : SiteConfig::builtIn();
+
+    std::vector<std::unique_ptr<ServiceServer>> servers;
+    std::vector<ListenAddress> bound;
+    for (const ListenAddress& address : listenAddresses(options, config.listen())) {
+        auto server = std::make_unique<ServiceServer>();
+        const int port = server->bindTo(address.host, address.port);
+        if (port <= 0) {
+            std::cerr << "statdesk-service: cannot listen on " << address.host << ":" << address.port << "\n";
+            return 1;
+        }
+        bound.push_back({address.host, port});
+        servers.push_back(std::move(server));
+    }
+    ServiceOptions settled = options;
+    settleReplica(settled, bound.front());
     const std::unique_ptr<EventSink> events =
-        EventSink::open(options.eventsPath, options.replica, options.spoolPath);
-    const std::vector<ListenAddress> listen = listenAddresses(options, config.listen());
+        EventSink::open(settled.eventsPath, settled.replica, settled.spoolPath);
     HttpService service(engine, std::move(config), *events);
     ServiceHealth health;
     service.setBanners(banners ? &*banners : nullptr);
     const NewsSite news(RecapIndex::load(options.databasePath), options.newsDate);
     service.setNewsSite(&news);
 
-    std::vector<std::unique_ptr<ServiceServer>> servers;
-    for (const ListenAddress& address : listen) {
-        auto server = std::make_unique<ServiceServer>();
+    for (size_t i = 0; i < servers.size(); ++i) {
         // Before the service's routes: its site pages answer every path no earlier route took.
-        health.install(*server);
-        service.install(*server);
-        const int port = server->bindTo(address.host, address.port);
-        if (port <= 0) {
-            std::cerr << "statdesk-service: cannot listen on " << address.host << ":" << address.port << "\n";
-            return 1;
-        }
-        std::cout << "listening on " << address.host << ":" << port << std::endl;
-        servers.push_back(std::move(server));
+        health.install(*servers[i]);
+        service.install(*servers[i]);
+        std::cout << "listening on " << bound[i].host << ":" << bound[i].port << std::endl;
     }
     std::vector<std::thread> threads;
     for (auto& server : servers)
@@ -64,10 +70,14 @@ int run(const ServiceOptions& options) {
     // Bound and listening: what connects now waits in the queue until a listening thread takes it.
     health.set(ServiceHealth::State::Serving);
 
-    // A graceful stop: no new connections, the requests that have arrived are answered, and the
-    // events they carried are stored before the process ends.
+    // A graceful stop: the load balancer is told first and takes the service out while it still
+    // answers; then no new connections, the requests that have arrived are answered, and the events
+    // they carried are stored before the process ends.
     signals.waitForStop([&] { reloadSiteConfig(service, options.configPath, std::cerr); });
     health.set(ServiceHealth::State::Stopping);
+    if (const size_t checkers = health.drain(); checkers > 0)
+        std::cerr << "statdesk-service: stopping: health checks told the service is stopping (" << checkers
+                  << (checkers == 1 ? " checker" : " checkers") << ")" << std::endl;
     for (auto& server : servers)
         server->stop();
     for (auto& thread : threads)

@@ -46,14 +46,18 @@ bool LocalCluster::start(const QString& databasePath, QString& error) {
 
 bool LocalCluster::startReplica(int replica, QString& error) {
     m_replicas[replica] = std::make_unique<ServiceProcess>(
-        m_database, QStringList{"--listen", QStringLiteral("127.0.0.1:%1").arg(m_replicaPorts[replica]),
-                                "--events", m_postgres.uri(), "--replica", replicaName(replica), "--spool",
-                                m_folder.filePath(replicaName(replica) + ".spool")});
+        m_database,
+        QStringList{"--listen", QStringLiteral("127.0.0.1:%1").arg(m_replicaPorts[replica]), "--events",
+                    m_postgres.uri(), "--replica", replicaName(replica), "--spool", spoolPath(replica)});
     if (!m_replicas[replica]->isRunning()) {
         error = replicaName(replica) + ": " + m_replicas[replica]->errorString();
         return false;
     }
     return true;
+}
+
+QString LocalCluster::spoolPath(int replica) const {
+    return m_folder.filePath(replicaName(replica) + ".spool");
 }
 
 bool LocalCluster::killReplica(int replica) {
@@ -75,11 +79,11 @@ LocalCluster::ReplicaStats LocalCluster::stats(int replica) const {
     while (socket.waitForReadyRead(2000))
         csv += socket.readAll();
     csv += socket.readAll();
-    // "# pxname,svname,qcur,qmax,scur,smax,slim,stot,..." with status in column 17.
+    // "# pxname,svname,qcur,qmax,scur,smax,slim,stot,..." with status in column 17, check_status in 36.
     for (const QByteArray& line : csv.split('\n')) {
         const QList<QByteArray> fields = line.split(',');
-        if (fields.size() > 17 && fields[0] == "replicas" && fields[1] == replicaName(replica).toLatin1())
-            return {fields[7].toLongLong(), fields[17].startsWith("UP")};
+        if (fields.size() > 36 && fields[0] == "replicas" && fields[1] == replicaName(replica).toLatin1())
+            return {fields[7].toLongLong(), fields[17].startsWith("UP"), QString::fromLatin1(fields[36])};
     }
     return {};
 }

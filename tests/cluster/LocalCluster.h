@@ -24,6 +24,7 @@ class LocalCluster final {
     quint16 replicaPort(int replica) const { return m_replicaPorts[replica]; }
     PostgresServer& postgres() { return m_postgres; }
     ServiceProcess* replica(int replica) { return m_replicas[replica].get(); }
+    QString spoolPath(int replica) const;
 
     // SIGKILL, as a crashed machine; true once it is gone.
     bool killReplica(int replica);
@@ -32,10 +33,12 @@ class LocalCluster final {
     // SIGTERM to every replica and waits for each to end: their events are stored.
     void stopReplicas();
 
-    // HAProxy's counters for a replica: requests sent to it so far and whether it is up.
+    // HAProxy's counters for a replica: requests sent to it so far, whether it is up, and the
+    // outcome of its last health check ("L7OK", "L7STS" for a wrong status, "L4CON" refused...).
     struct ReplicaStats {
         qint64 sessions = -1;
         bool up = false;
+        QString checkStatus;
     };
     ReplicaStats stats(int replica) const;
     // Waits until HAProxy sees the replica up (or down); false when it does not within the time.

@@ -1,12 +1,13 @@
 #include "ClusterExchange.h"
 #include "FixtureDatabase.h"
 #include "LocalCluster.h"
+#include "SpoolFile.h"
+#include "WaitFor.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -15,17 +16,11 @@ using namespace statdesk;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kClients = 16;
-constexpr int kEventsPerClient = 625; // 10,000 in all
-// Paced so that the run lasts about 14 seconds and the faults fall in its middle.
-constexpr auto kPause = std::chrono::milliseconds(22);
-constexpr auto kDatabaseStopAt = std::chrono::seconds(3);
-constexpr auto kDatabaseDownFor = std::chrono::seconds(5);
-constexpr auto kKillAt = std::chrono::seconds(5);
-constexpr auto kRestartAt = std::chrono::seconds(10);
 constexpr int kVictim = 2;
+// Events the clients must get answered between two steps, so that every step falls in a running load.
+constexpr size_t kEventsPerStep = 300;
+constexpr int kEventLimitMs = 120000;
 
 // Each line unique, with the characters a link address brings: "?", "&", ":" and "/".
 QByteArray eventLine(int client, int n) {
@@ -42,8 +37,9 @@ class EventsOutageTest : public QObject {
     void everyAnsweredEventIsStoredOnce();
 };
 
-// 10,000 events through HAProxy from 16 clients; PostgreSQL is stopped for 5 seconds and one
-// replica is killed by SIGKILL while the database is away (its spool holds events then).
+// Events through HAProxy from 16 clients while PostgreSQL is away and a replica whose spool holds
+// events is killed by SIGKILL; the database returns, the replica starts again and replays its spool.
+// Each step waits for what it needs to have happened, not for a time.
 void EventsOutageTest::everyAnsweredEventIsStoredOnce() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -56,51 +52,74 @@ void EventsOutageTest::everyAnsweredEventIsStoredOnce() {
     std::mutex mutex;
     std::map<QByteArray, int> answered; // line -> times answered with success
     QList<QByteArray> failed;
+    std::atomic<size_t> answeredCount{0};
+    std::atomic<bool> sending{true};
     std::vector<std::thread> clients;
     for (int client = 0; client < kClients; ++client) {
         clients.emplace_back([&, client] {
-            for (int n = 0; n < kEventsPerClient; ++n) {
+            for (int n = 0; sending; ++n) {
                 const QByteArray line = eventLine(client, n);
                 const test::StatusAndBody reply =
                     test::exchangeOnce(cluster.frontPort(), test::getRequest("/999addlog.asp?Q=" + line));
                 const bool stored = reply.statusLine == "HTTP/1.1 200 OK" && reply.body == "OK\r\n";
-                {
-                    const std::lock_guard lock(mutex);
-                    if (stored)
-                        ++answered[line];
-                    else
-                        failed.append(line + " -> " + reply.statusLine + " " + reply.body.trimmed());
+                const std::lock_guard lock(mutex);
+                if (stored) {
+                    ++answered[line];
+                    ++answeredCount;
+                } else {
+                    failed.append(line + " -> " + reply.statusLine + " " + reply.body.trimmed());
                 }
-                std::this_thread::sleep_for(kPause);
             }
         });
     }
+    const auto answeredMore = [&] {
+        const size_t from = answeredCount;
+        return test::waitFor([&] { return answeredCount >= from + kEventsPerStep; });
+    };
+    const auto spooled = [&](int replica) {
+        QString ignored;
+        return test::spool::lines(cluster.spoolPath(replica), ignored).size();
+    };
 
-    const auto start = Clock::now();
-    std::this_thread::sleep_until(start + kDatabaseStopAt);
-    QString stopError;
-    const bool stopped = cluster.postgres().stop(stopError);
-    std::this_thread::sleep_until(start + kKillAt);
+    const bool flowing = answeredMore();
+    QString pgError;
+    const bool stopped = cluster.postgres().stop(pgError);
+    // The victim dies with events in its spool that it answered for.
+    const bool victimSpooled = stopped && test::waitFor([&] { return spooled(kVictim) >= 50; });
     const bool killed = cluster.killReplica(kVictim);
-    std::this_thread::sleep_until(start + kDatabaseStopAt + kDatabaseDownFor);
-    QString startError;
-    const bool databaseBack = cluster.postgres().start(startError);
-    std::this_thread::sleep_until(start + kRestartAt);
+    const qsizetype spooledAtKill = spooled(kVictim);
+    const bool othersGoOn = cluster.waitUntil(kVictim, false, kEventLimitMs) && answeredMore();
+    const bool databaseBack = cluster.postgres().start(pgError);
     const bool restarted = cluster.startReplica(kVictim, error);
+    // The restarted victim replays what it spooled before it died.
+    const bool replayed = restarted && test::waitFor([&] {
+                              return cluster.replica(kVictim)->output().contains("spooled events stored");
+                          });
+    const bool flowingAgain = answeredMore();
+    sending = false;
     for (std::thread& client : clients)
         client.join();
-    QVERIFY2(stopped, qPrintable(stopError));
-    QVERIFY2(databaseBack, qPrintable(startError));
-    QVERIFY2(killed, "the replica did not die by SIGKILL");
-    QVERIFY2(restarted, qPrintable(error));
 
-    // The outage reached the replicas: some of them kept events in their spools.
+    QVERIFY2(flowing, "no events were answered before the outage");
+    QVERIFY2(stopped, qPrintable(pgError));
+    QVERIFY2(victimSpooled, "the replica to be killed spooled no events");
+    QVERIFY2(killed, "the replica did not die by SIGKILL");
+    QVERIFY2(othersGoOn, "the other replicas did not go on answering");
+    QVERIFY2(databaseBack, qPrintable(pgError));
+    QVERIFY2(restarted, qPrintable(error));
+    QVERIFY2(replayed, qPrintable(cluster.replica(kVictim)->output()));
+    QVERIFY2(flowingAgain, "no events were answered after the outage");
+
     QString outputs;
     for (int replica = 0; replica < test::LocalCluster::kReplicas; ++replica)
         outputs += cluster.replica(replica)->output();
-    // A graceful stop stores what each replica still holds.
+    // A graceful stop stores what each replica still holds; every spool is empty then.
     cluster.stopReplicas();
-    QVERIFY2(outputs.contains("database out of reach"), qPrintable(outputs));
+    for (int replica = 0; replica < test::LocalCluster::kReplicas; ++replica) {
+        QString spoolError;
+        QVERIFY2(test::spool::lines(cluster.spoolPath(replica), spoolError).isEmpty() && spoolError.isEmpty(),
+                 qPrintable(cluster.spoolPath(replica) + " " + spoolError));
+    }
     for (const QString& line : outputs.split('\n')) {
         if (line.contains("usage events"))
             qInfo("%s", qPrintable(line));
@@ -128,14 +147,15 @@ void EventsOutageTest::everyAnsweredEventIsStoredOnce() {
         if (!answered.contains(line) && (!failedLines.contains(line) || times > 1))
             wrong.append(line + ": stored " + QByteArray::number(times) + "x without a success");
     }
-    qInfo("%zu events answered with success, %lld failed, %lld rows stored", answeredTotal,
-          static_cast<long long>(failed.size()), static_cast<long long>(stored.size()));
-    QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) + " wrong, first: " +
-                                         QString::fromLatin1(wrong.value(0))));
-    QCOMPARE(answeredTotal + static_cast<size_t>(failed.size()), size_t(kClients * kEventsPerClient));
+    qInfo(
+        "%zu events answered with success, %lld failed, %lld rows stored; %lld in the killed replica's spool",
+        answeredTotal, static_cast<long long>(failed.size()), static_cast<long long>(stored.size()),
+        static_cast<long long>(spooledAtKill));
+    QVERIFY2(wrong.isEmpty(), qPrintable(QString::number(wrong.size()) +
+                                         " wrong, first: " + QString::fromLatin1(wrong.value(0))));
     // Failures are allowed only for requests HAProxy could not place anywhere; there should be none.
-    QVERIFY2(failed.isEmpty(), qPrintable(QString::number(failed.size()) + " events failed, first: " +
-                                          QString::fromLatin1(failed.value(0))));
+    QVERIFY2(failed.isEmpty(), qPrintable(QString::number(failed.size()) +
+                                          " events failed, first: " + QString::fromLatin1(failed.value(0))));
 }
 
 QTEST_GUILESS_MAIN(EventsOutageTest)

@@ -1,54 +1,71 @@
-#include "ClusterExchange.h"
+#include "EHttpException.h"
 #include "FixtureDatabase.h"
 #include "LocalCluster.h"
+#include "THttpCli.h"
+#include "WaitFor.h"
 
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
 #include <atomic>
-#include <chrono>
+#include <memory>
 #include <mutex>
 #include <random>
-#include <thread>
 
 using namespace statdesk;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kClients = 64;
-constexpr auto kRunLength = std::chrono::seconds(20);
-constexpr auto kKillAt = std::chrono::seconds(5);
-constexpr auto kRestartAt = std::chrono::seconds(12);
-constexpr int kVictim = 1;
+constexpr int kKilled = 1;
+constexpr int kStopped = 2;
+// Answers the clients must get between two steps, so that every step falls in a running load.
+constexpr long kAnswersPerStep = 2000;
+// Limits for events that come within a second or two on a quiet machine; a loaded one gets time.
+constexpr int kEventLimitMs = 120000;
 
 struct Query {
-    QByteArray request;
-    test::StatusAndBody direct;
+    QByteArray path;
+    QByteArray body;
+    QByteArray expected;
 };
 
 // Page and list queries of all four datasets, with criteria and sort orders.
-QList<QByteArray> queryRequests() {
+QList<Query> queries() {
     const QByteArray players = "/cgi-bin/getbplayer-1.exe";
     const QByteArray playoffs = "/cgi-bin/getbplayer2-1.exe";
     const QByteArray teams = "/cgi-bin/getbteam-1.exe";
     const QByteArray teamPlayoffs = "/cgi-bin/getbteam2-1.exe";
     return {
-        test::postRequest(players, "0!20!300!\r\n*\r\n\x1a"),
-        test::postRequest(players, "3!5!28!\r\n*\r\n\x1a"),
-        test::postRequest(players, "0!10!129!\r\nE28!10!40!\r\n*\r\n\x1a"),
-        test::postRequest(players, "0!0!A!\r\n*\r\n\x1a"),
-        test::postRequest(players, "0!0!D!\r\n*\r\n\x1a"),
-        test::postRequest(playoffs, "0!5!B!1!128!\r\n*\r\n\x1a"),
-        test::postRequest(playoffs, "0!0!C!\r\n*\r\n\x1a"),
-        test::postRequest(teams, "0!3!Z!0!1!2!300!\r\n*\r\n\x1a"),
-        test::postRequest(teams, "0!0!C!\r\nBBoston Celtics\r\n*\r\n\x1a"),
-        test::postRequest(teams, "1!2!3!\r\n*\r\n\x1a"),
-        test::postRequest(teamPlayoffs, "0!0!60!\r\n*\r\n\x1a"),
-        test::postRequest(teamPlayoffs, "0!0!E!\r\n*\r\n\x1a"),
+        {players, "0!20!300!\r\n*\r\n\x1a", {}},
+        {players, "3!5!28!\r\n*\r\n\x1a", {}},
+        {players, "0!10!129!\r\nE28!10!40!\r\n*\r\n\x1a", {}},
+        {players, "0!0!A!\r\n*\r\n\x1a", {}},
+        {players, "0!0!D!\r\n*\r\n\x1a", {}},
+        {playoffs, "0!5!B!1!128!\r\n*\r\n\x1a", {}},
+        {playoffs, "0!0!C!\r\n*\r\n\x1a", {}},
+        {teams, "0!3!Z!0!1!2!300!\r\n*\r\n\x1a", {}},
+        {teams, "0!0!C!\r\nBBoston Celtics\r\n*\r\n\x1a", {}},
+        {teams, "1!2!3!\r\n*\r\n\x1a", {}},
+        {teamPlayoffs, "0!0!60!\r\n*\r\n\x1a", {}},
+        {teamPlayoffs, "0!0!E!\r\n*\r\n\x1a", {}},
     };
+}
+
+// The program's own client: one post, its reply body, or the reason it failed.
+QByteArray post(THttpCli& http, quint16 port, const Query& query, QString& failure) {
+    QByteArray reply;
+    http.setURL(QStringLiteral("127.0.0.1:%1").arg(port) + QString::fromLatin1(query.path));
+    http.setRequestBody(query.body);
+    http.setReplyBuffer(&reply);
+    try {
+        http.Post();
+    } catch (const EHttpException& error) {
+        failure = QStringLiteral("%1 %2").arg(error.statusCode()).arg(error.reason());
+    }
+    http.setReplyBuffer(nullptr);
+    return reply;
 }
 
 } // namespace
@@ -57,12 +74,13 @@ class ReplicaKilledTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void everyQueryIsAnsweredWhileAReplicaDiesAndReturns();
+    void everyQueryIsAnsweredWhileReplicasDieAndStop();
 };
 
-// 64 clients query through HAProxy for 20 seconds; one replica is killed at 5 s and started again
-// at 12 s. Each reply must equal the direct answer of a healthy replica.
-void ReplicaKilledTest::everyQueryIsAnsweredWhileAReplicaDiesAndReturns() {
+// 64 clients of the program's own HTTP client query through HAProxy while one replica dies by
+// SIGKILL and comes back and another stops by SIGTERM. Each reply must equal the direct answer of a
+// healthy replica, and none may fail: a user would see an error message for it.
+void ReplicaKilledTest::everyQueryIsAnsweredWhileReplicasDieAndStop() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString database = folder.filePath("fixture.db");
@@ -71,60 +89,99 @@ void ReplicaKilledTest::everyQueryIsAnsweredWhileAReplicaDiesAndReturns() {
     QString error;
     QVERIFY2(cluster.start(database, error), qPrintable(error));
 
-    QList<Query> queries;
-    for (const QByteArray& request : queryRequests()) {
-        const test::StatusAndBody direct = test::exchangeOnce(cluster.replicaPort(0), request);
-        QCOMPARE(direct.statusLine, QByteArray("HTTP/1.1 200 OK"));
-        QVERIFY(!direct.body.isEmpty());
-        queries.append({request, direct});
+    QList<Query> all = queries();
+    {
+        THttpCli http;
+        for (Query& query : all) {
+            QString failure;
+            query.expected = post(http, cluster.replicaPort(0), query, failure);
+            QVERIFY2(failure.isEmpty() && !query.expected.isEmpty(), qPrintable(failure));
+        }
     }
 
     std::atomic<bool> running{true};
     std::atomic<long> answered{0};
     std::mutex mutex;
-    QList<QByteArray> faults;
-    std::vector<std::thread> clients;
+    QStringList faults;
+    std::vector<std::unique_ptr<QThread>> clients;
     for (int client = 0; client < kClients; ++client) {
-        clients.emplace_back([&, client] {
+        clients.emplace_back(QThread::create([&, client] {
+            THttpCli http;
             std::mt19937 random(static_cast<unsigned>(client) + 1);
-            std::uniform_int_distribution<qsizetype> pick(0, queries.size() - 1);
+            std::uniform_int_distribution<qsizetype> pick(0, all.size() - 1);
             while (running) {
-                const Query& query = queries[pick(random)];
-                const test::StatusAndBody reply = test::exchangeOnce(cluster.frontPort(), query.request);
-                if (reply == query.direct) {
+                const Query& query = all[pick(random)];
+                QString failure;
+                const QByteArray reply = post(http, cluster.frontPort(), query, failure);
+                if (failure.isEmpty() && reply == query.expected) {
                     ++answered;
                     continue;
                 }
                 const std::lock_guard lock(mutex);
-                faults.append(query.request.left(query.request.indexOf("\r\n")) + " -> \"" + reply.statusLine +
-                              "\", " + QByteArray::number(reply.body.size()) + " body bytes");
+                faults.append(
+                    QString::fromLatin1(query.path + " " + query.body.left(query.body.indexOf('\r'))) +
+                    " -> " +
+                    (failure.isEmpty() ? QStringLiteral("%1 other bytes").arg(reply.size()) : failure));
             }
-        });
+        }));
+        clients.back()->start();
     }
+    const auto answeredMore = [&](long than) {
+        return test::waitFor([&] { return answered >= than + kAnswersPerStep; });
+    };
 
-    const auto start = Clock::now();
-    std::this_thread::sleep_until(start + kKillAt);
-    const bool killed = cluster.killReplica(kVictim);
-    const long answeredAtKill = answered;
-    std::this_thread::sleep_until(start + kRestartAt);
-    const bool restarted = cluster.startReplica(kVictim, error);
-    const bool backUp = restarted && cluster.waitUntil(kVictim, true, 5000);
-    const qint64 sessionsWhenBack = cluster.stats(kVictim).sessions;
-    std::this_thread::sleep_until(start + kRunLength);
+    QVERIFY2(answeredMore(0), "the clients do not get answers");
+    QVERIFY2(cluster.killReplica(kKilled), "the replica did not die by SIGKILL");
+    const bool killedSeenDown = cluster.waitUntil(kKilled, false, kEventLimitMs);
+    const long afterKill = answered;
+    const bool answeredWithoutIt = answeredMore(afterKill);
+
+    // SIGTERM: the replica answers its health checks with 503 while it still serves, so HAProxy
+    // takes it out before it stops listening. HAProxy's own record of the check that took it out
+    // tells the two apart: a 503 (L7STS) or a refused connection (L4CON).
+    QString firstDownCheck;
+    std::atomic<bool> watching{true};
+    std::unique_ptr<QThread> watcher(QThread::create([&] {
+        while (watching && firstDownCheck.isEmpty()) {
+            const test::LocalCluster::ReplicaStats stats = cluster.stats(kStopped);
+            if (stats.sessions >= 0 && !stats.up)
+                firstDownCheck = stats.checkStatus;
+            QThread::msleep(20);
+        }
+    }));
+    watcher->start();
+    const int stoppedExit = cluster.replica(kStopped)->terminate();
+    const bool stoppedSeenDown = cluster.waitUntil(kStopped, false, kEventLimitMs);
+    watching = false;
+    watcher->wait();
+    const QString stoppedOutput = cluster.replica(kStopped)->output();
+    const long afterStop = answered;
+    const bool answeredWithoutBoth = answeredMore(afterStop);
+
+    const bool restarted = cluster.startReplica(kKilled, error);
+    const bool backUp = restarted && cluster.waitUntil(kKilled, true, kEventLimitMs);
+    const qint64 sessionsWhenBack = cluster.stats(kKilled).sessions;
+    const bool tookRequests =
+        backUp && test::waitFor([&] { return cluster.stats(kKilled).sessions > sessionsWhenBack + 100; });
     running = false;
-    for (std::thread& client : clients)
-        client.join();
-    const qint64 sessionsAtEnd = cluster.stats(kVictim).sessions;
+    for (auto& client : clients)
+        client->wait();
 
-    QVERIFY2(killed, "the replica did not die by SIGKILL");
+    QVERIFY2(killedSeenDown, "HAProxy did not see the killed replica down");
+    QVERIFY2(answeredWithoutIt, "the clients got no answers after the kill");
+    QCOMPARE(stoppedExit, 0);
+    QVERIFY2(stoppedSeenDown, "HAProxy did not see the stopped replica down");
+    QVERIFY2(firstDownCheck.startsWith("L7STS"), qPrintable("HAProxy took the stopped replica out on \"" +
+                                                            firstDownCheck + "\", not on its 503"));
+    QVERIFY2(stoppedOutput.contains("health checks told the service is stopping"), qPrintable(stoppedOutput));
+    QVERIFY2(answeredWithoutBoth, "the clients got no answers with one replica left");
     QVERIFY2(restarted, qPrintable(error));
     QVERIFY2(backUp, "HAProxy did not take the returned replica back in");
-    qInfo("%ld queries answered, %ld of them before the kill; the returned replica took %lld requests",
-          answered.load(), answeredAtKill, sessionsAtEnd - sessionsWhenBack);
-    QVERIFY2(answeredAtKill > 0 && answered > answeredAtKill, "the clients did not keep querying");
-    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + " replies differ, first: " +
-                                           QString::fromLatin1(faults.value(0))));
-    QVERIFY2(sessionsAtEnd > sessionsWhenBack, "the returned replica received no requests");
+    QVERIFY2(tookRequests, "the returned replica received no requests");
+    qInfo("%ld queries answered: %ld until the killed replica was out, %ld until the stopped one ended",
+          answered.load(), afterKill, afterStop);
+    QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) +
+                                          " queries failed or differ, first: " + faults.value(0)));
 }
 
 QTEST_GUILESS_MAIN(ReplicaKilledTest)

@@ -404,10 +404,10 @@ void ServiceHostileTest::keptAliveConnectionAnswersEachRequest() {
 void ServiceHostileTest::validQueriesSurviveAnAttack() {
     constexpr int kValidClients = 64;
     constexpr auto kAttack = std::chrono::seconds(20);
-    // A reply held up by an attacker's connection waits out the service's read timeout of 10 s or
-    // more; a correct reply takes milliseconds, and a loaded machine or the sanitizers slow it by
-    // far less than that.
-    constexpr auto kLatencyLimit = std::chrono::seconds(10);
+    // A reply held up by an attacker's connection waits out the service's read timeout of 10 s; a
+    // correct reply takes milliseconds, and a loaded machine or the sanitizers slow it to tens of
+    // them. A limit well under the timeout tells the two apart even for a request held a few seconds.
+    constexpr auto kLatencyLimit = std::chrono::seconds(3);
     const quint16 port = m_service->port();
 
     // The quiet service's replies, each checked against the fixture rows.

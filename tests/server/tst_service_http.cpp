@@ -4,11 +4,15 @@
 #include "ServiceProcess.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 using namespace statdesk;
 
@@ -70,6 +74,8 @@ class ServiceHttpTest : public QObject {
     void siteTextsComeFromTheConfiguration();
     void silentClientDoesNotHoldOthersUp();
     void healthSaysOkWhileServing();
+    void stopLetsTheHealthCheckerTakeTheServiceOut();
+    void fullEventFileKeepsWholeRecords();
 
   private:
     QTemporaryDir m_folder;
@@ -243,6 +249,89 @@ void ServiceHttpTest::healthSaysOkWhileServing() {
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body, QByteArray("OK\r\n"));
     QCOMPARE(exchange(m_service->port(), post("/health", "")).status, 404);
+}
+
+// SIGTERM with a load balancer checking: the service answers its checks with 503 and goes on
+// serving until the checker has been told three times, then ends by itself.
+void ServiceHttpTest::stopLetsTheHealthCheckerTakeTheServiceOut() {
+    test::ServiceProcess service(m_folder.filePath("fixture.db"));
+    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
+    const QByteArray page = post("/cgi-bin/getbplayer-1.exe", "0!1!300!\r\nAZane Mo\r\n*\r\n\x1a");
+    std::atomic<int> asked{0};
+    QList<int> checks;         // statuses in order, 0 for no answer; the checker's own until joined
+    QList<int> pagesWhileTold; // page query statuses after the first 503
+    std::thread checker([&] {
+        // Until nobody answers: the service is gone.
+        for (int check = 0; check < 1000; ++check) {
+            const Reply reply = exchange(service.port(), get("/health"));
+            checks.append(reply.status);
+            ++asked;
+            if (checks.contains(503))
+                pagesWhileTold.append(exchange(service.port(), page).status);
+            if (reply.status == 0)
+                break;
+            QThread::msleep(100);
+        }
+    });
+    while (asked < 3)
+        QThread::msleep(20);
+    const int exitCode = service.terminate();
+    checker.join();
+    QCOMPARE(exitCode, 0);
+    // Served all along: OK until the stop, then 503 at least three times, then nobody listens.
+    const qsizetype told = checks.indexOf(503);
+    QVERIFY(told > 0);
+    QCOMPARE(checks.mid(0, told), QList<int>(told, 200));
+    QVERIFY2(checks.count(503) >= 3, qPrintable(QString::number(checks.count(503))));
+    QCOMPARE(checks.mid(told), QList<int>(checks.size() - told - 1, 503) + QList<int>{0});
+    QVERIFY(!pagesWhileTold.isEmpty());
+    QCOMPARE(pagesWhileTold.count(200), pagesWhileTold.size() - pagesWhileTold.count(0));
+    QVERIFY2(service.output().contains("health checks told the service is stopping (1 checker)"),
+             qPrintable(service.output()));
+}
+
+// The events file's disk fills (a file size limit stands in for it): the event that does not fit is
+// refused with the reason, and no part of it stays to run into the next record.
+void ServiceHttpTest::fullEventFileKeepsWholeRecords() {
+    test::ServiceProcess service(m_folder.filePath("fixture.db"));
+    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
+    const auto send = [&](int n) {
+        return exchange(service.port(), get("/999addlog.asp?Q=MENUCLICK,http://links.example/?n=" +
+                                            QByteArray::number(n) + ",www.one.example,0"));
+    };
+    QCOMPARE(send(0).status, 200);
+    const qint64 size = QFileInfo(service.eventsPath()).size();
+    QVERIFY(size > 0);
+    // Room for a few records and part of the next.
+    const auto limit = [&](const QString& bytes) {
+        return QProcess::execute("prlimit", {"--pid", QString::number(service.processId()),
+                                             "--fsize=" + bytes + ":unlimited"}) == 0;
+    };
+    QVERIFY(limit(QString::number(size * 3 + size / 2)));
+    QList<int> answered = {0};
+    Reply refused;
+    for (int n = 1; n < 20 && refused.status == 0; ++n) {
+        const Reply reply = send(n);
+        if (reply.status == 200)
+            answered.append(n);
+        else
+            refused = reply;
+    }
+    QCOMPARE(refused.status, 500);
+    QVERIFY2(refused.body.contains("cannot write the usage event file"), refused.body.constData());
+    QVERIFY(limit("unlimited"));
+    QCOMPARE(send(100).status, 200);
+    answered.append(100);
+
+    QFile file(service.eventsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QList<int> stored;
+    for (const QByteArray& record : lines(file.readAll())) {
+        const QList<QByteArray> parts = record.split('\t');
+        QCOMPARE(parts.size(), 3);
+        stored.append(parts[2].mid(parts[2].indexOf("?n=") + 3).split(',').value(0).toInt());
+    }
+    QCOMPARE(stored, answered);
 }
 
 QTEST_GUILESS_MAIN(ServiceHttpTest)

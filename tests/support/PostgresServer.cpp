@@ -4,20 +4,22 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QThread>
 
 #include <libpq-fe.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace statdesk::test {
 namespace {
 
 QString postgresBin() {
-    const QStringList versions = QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot,
-                                                                        QDir::Name | QDir::Reversed);
+    const QStringList versions =
+        QDir("/usr/lib/postgresql").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::Reversed);
     return versions.isEmpty() ? QString() : "/usr/lib/postgresql/" + versions.front() + "/bin/";
 }
 
@@ -34,22 +36,27 @@ QString PostgresServer::unavailableReason() {
         return QStringLiteral("PostgreSQL is not installed (scripts/install-deps.sh installs it)");
     if (geteuid() == 0 && getpwnam("postgres") == nullptr)
         return QStringLiteral("running as root without a postgres user to run PostgreSQL as");
+    if (!QFileInfo::exists(script()))
+        return QStringLiteral("no ") + script();
     return {};
 }
 
-bool PostgresServer::run(const QString& program, const QStringList& arguments, QString& error) const {
+QString PostgresServer::script() {
+    return QStringLiteral(STATDESK_SOURCE_DIR "/scripts/throwaway-postgres.sh");
+}
+
+bool PostgresServer::run(const QStringList& arguments, QString& output, QString& error) const {
     QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(m_folder.path());
-    if (geteuid() == 0)
-        process.start("runuser", QStringList{"-u", "postgres", "--", postgresBin() + program} + arguments);
-    else
-        process.start(postgresBin() + program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+    process.start(QStringLiteral("bash"), QStringList{script()} + arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0) {
-        error = program + " failed: " + QString::fromLocal8Bit(process.readAll());
+        const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        const QString why = said.isEmpty() ? process.errorString() : said;
+        error = "throwaway-postgres.sh " + arguments.value(0) + " failed: " + why;
         return false;
     }
+    output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
     return true;
 }
 
@@ -59,29 +66,28 @@ bool PostgresServer::create(QString& error) {
         error += m_folder.isValid() ? QString() : QStringLiteral("no temporary folder");
         return false;
     }
-    if (geteuid() == 0) {
-        const passwd* user = getpwnam("postgres");
-        if (chown(m_folder.path().toLocal8Bit().constData(), user->pw_uid, user->pw_gid) != 0) {
-            error = QStringLiteral("cannot hand the data folder to the postgres user");
-            return false;
-        }
+    // The server runs as the postgres user and has to pass through to its data folder; the password
+    // file beside it stays this user's own.
+    if (geteuid() == 0 && chmod(m_folder.path().toLocal8Bit().constData(), 0711) != 0) {
+        error = QStringLiteral("cannot open the temporary folder to the postgres user");
+        return false;
     }
     m_port = ChildServerProcess::freePort();
-    if (!run("initdb", {"-D", m_folder.filePath("data"), "-U", "postgres", "--auth=trust", "-E", "UTF8",
-                        "--locale=C.UTF-8"},
-             error))
+    QString uri;
+    if (!run({"create", dataFolder(), QString::number(m_port), m_folder.filePath("passfile")}, uri, error))
         return false;
+    if (!uri.startsWith(QStringLiteral("postgresql://"))) {
+        error = QStringLiteral("no connection URI from throwaway-postgres.sh create: \"%1\"").arg(uri);
+        return false;
+    }
+    m_uri = uri;
     m_created = true;
     return start(error);
 }
 
 bool PostgresServer::start(QString& error) {
-    const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1")
-                                .arg(m_port)
-                                .arg(m_folder.filePath("data"));
-    if (!run("pg_ctl", {"-D", m_folder.filePath("data"), "-l", m_folder.filePath("data/server.log"), "-w",
-                        "-o", options, "start"},
-             error))
+    QString ignored;
+    if (!run({"start", dataFolder(), QString::number(m_port)}, ignored, error))
         return false;
     if (!isAccepting()) {
         error = QStringLiteral("PostgreSQL started but does not answer on port ") + QString::number(m_port);
@@ -91,7 +97,8 @@ bool PostgresServer::start(QString& error) {
 }
 
 bool PostgresServer::stop(QString& error) {
-    if (!run("pg_ctl", {"-D", m_folder.filePath("data"), "-m", "fast", "-w", "stop"}, error))
+    QString ignored;
+    if (!run({"stop", dataFolder()}, ignored, error))
         return false;
     if (isAccepting()) {
         error = QStringLiteral("PostgreSQL still answers after its stop");
@@ -107,7 +114,7 @@ bool PostgresServer::isAccepting() const {
 }
 
 QString PostgresServer::uri() const {
-    return QStringLiteral("postgresql://postgres@127.0.0.1:%1/postgres").arg(m_port);
+    return m_uri;
 }
 
 QList<QByteArray> PostgresServer::column(const QByteArray& sql, QString& error) const {
@@ -118,7 +125,8 @@ QList<QByteArray> PostgresServer::column(const QByteArray& sql, QString& error) 
         PQfinish(connection);
         return values;
     }
-    PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+    PQsetNoticeProcessor(
+        connection, [](void*, const char*) {}, nullptr);
     // Binary results: a bytea column comes back as its bytes.
     PGresult* result = PQexecParams(connection, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 1);
     if (PQresultStatus(result) != PGRES_TUPLES_OK && PQresultStatus(result) != PGRES_COMMAND_OK) {

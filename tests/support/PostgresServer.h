@@ -8,8 +8,9 @@
 
 namespace statdesk::test {
 
-// A throw-away PostgreSQL server (the installed initdb and pg_ctl) on a free 127.0.0.1 port for the
-// length of a test, run as the postgres user when the test runs as root. Stopped and removed when
+// A throw-away PostgreSQL server (scripts/throwaway-postgres.sh) on a free 127.0.0.1 port for the
+// length of a test, run as the postgres user when the test runs as root. Clients get in with the
+// password in the password file that uri() names, and only with it. Stopped and removed when
 // destroyed.
 class PostgresServer final {
   public:
@@ -26,7 +27,7 @@ class PostgresServer final {
     // Answers on its port.
     bool isAccepting() const;
 
-    // postgresql://postgres@127.0.0.1:PORT/postgres
+    // postgresql://postgres@127.0.0.1:PORT/postgres?passfile=FILE once created
     QString uri() const;
     quint16 port() const { return m_port; }
 
@@ -34,14 +35,21 @@ class PostgresServer final {
     // without rows); empty with the reason in error when it fails.
     QList<QByteArray> column(const QByteArray& sql, QString& error) const;
 
+    // The server's data folder (with its pg_hba.conf).
+    QString dataFolder() const { return m_folder.filePath("data"); }
+
     // Whether initdb can run here: installed, and root or an ordinary user (never as root itself).
     static QString unavailableReason();
+    // The script that creates, starts and stops the server.
+    static QString script();
 
   private:
-    bool run(const QString& program, const QStringList& arguments, QString& error) const;
+    // Runs the script with its standard output in output; false with the reason otherwise.
+    bool run(const QStringList& arguments, QString& output, QString& error) const;
 
     QTemporaryDir m_folder;
     quint16 m_port = 0;
+    QString m_uri;
     bool m_created = false;
 };
 

@@ -8,9 +8,18 @@
 #include <QTcpSocket>
 
 namespace statdesk::test {
+namespace {
 
-ServiceProcess::ServiceProcess(const QString& databasePath, const QStringList& extraArguments) {
-    if (!start(databasePath, extraArguments) && m_process.state() != QProcess::NotRunning) {
+// A service behind a load balancer first waits for it to take the service out, then stores what
+// its clients sent.
+constexpr int kStopLimitMs = 20000;
+
+} // namespace
+
+ServiceProcess::ServiceProcess(const QString& databasePath, const QStringList& extraArguments, Listen listen,
+                               const QString& workingFolder) {
+    if (!start(databasePath, extraArguments, listen, workingFolder) &&
+        m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(3000);
     }
@@ -20,7 +29,7 @@ ServiceProcess::~ServiceProcess() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
+    if (!m_process.waitForFinished(kStopLimitMs)) {
         m_process.kill();
         m_process.waitForFinished(3000);
     }
@@ -48,17 +57,20 @@ void ServiceProcess::pointClientHere() const {
     qputenv("STATDESK_SITE", here.toLatin1());
 }
 
-bool ServiceProcess::start(const QString& databasePath, const QStringList& extraArguments) {
+bool ServiceProcess::start(const QString& databasePath, const QStringList& extraArguments, Listen listen,
+                           const QString& workingFolder) {
     const QString program = executablePath();
     if (program.isEmpty()) {
         m_error = QStringLiteral("statdesk-service not found under STATDESK_BUILD_DIR (build it first)");
         return false;
     }
-    QStringList arguments = {QStringLiteral("--db"),     databasePath,
-                             QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                             QStringLiteral("--events"), eventsPath()};
+    QStringList arguments = {QStringLiteral("--db"), databasePath, QStringLiteral("--events"), eventsPath()};
+    if (listen == Listen::AnyPort)
+        arguments += {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")};
     arguments += extraArguments;
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    if (!workingFolder.isEmpty())
+        m_process.setWorkingDirectory(workingFolder);
     m_process.start(program, arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("statdesk-service did not start: ") + m_process.errorString();
@@ -97,7 +109,7 @@ bool ServiceProcess::kill() {
 
 int ServiceProcess::terminate() {
     m_process.terminate();
-    if (!m_process.waitForFinished(10000) || m_process.exitStatus() != QProcess::NormalExit)
+    if (!m_process.waitForFinished(kStopLimitMs) || m_process.exitStatus() != QProcess::NormalExit)
         return -1;
     return m_process.exitCode();
 }

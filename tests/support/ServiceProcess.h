@@ -11,9 +11,14 @@ namespace statdesk::test {
 // test on a free 127.0.0.1 port; stopped when destroyed.
 class ServiceProcess final {
   public:
+    // Where the service listens: any free 127.0.0.1 port, or what its settings file says.
+    enum class Listen { AnyPort, FromSettings };
+
     // Starts the service on databasePath and waits until it answers; check isRunning().
-    // extraArguments go to the service as given (for example "--config", file).
-    explicit ServiceProcess(const QString& databasePath, const QStringList& extraArguments = {});
+    // extraArguments go to the service as given (for example "--config", file). workingFolder: where
+    // it runs (its default spool's folder); the test's own without it.
+    explicit ServiceProcess(const QString& databasePath, const QStringList& extraArguments = {},
+                            Listen listen = Listen::AnyPort, const QString& workingFolder = {});
     ~ServiceProcess();
     ServiceProcess(const ServiceProcess&) = delete;
     ServiceProcess& operator=(const ServiceProcess&) = delete;
@@ -42,7 +47,8 @@ class ServiceProcess final {
     void pointClientHere() const;
 
   private:
-    bool start(const QString& databasePath, const QStringList& extraArguments);
+    bool start(const QString& databasePath, const QStringList& extraArguments, Listen listen,
+               const QString& workingFolder);
 
     QTemporaryDir m_folder;
     QProcess m_process;
