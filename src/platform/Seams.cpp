@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QHash>
 #include <QMessageBox>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace statdesk {
@@ -49,18 +53,35 @@ class MessageBoxPresenter final : public MessagePresenter {
 class DialogFileChooser final : public FileChooser {
   public:
     QString openFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override {
-        return choose(parent, filter, defaultSuffix, QFileDialog::AcceptOpen, QString());
+        return remember(filter, choose(parent, filter, defaultSuffix, QFileDialog::AcceptOpen, folderFor(filter), {}));
     }
     QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                          const QString& suggestedName) override {
-        return choose(parent, filter, defaultSuffix, QFileDialog::AcceptSave, suggestedName);
+        return remember(filter,
+                        choose(parent, filter, defaultSuffix, QFileDialog::AcceptSave, folderFor(filter), suggestedName));
     }
 
   private:
+    // The folder of the last file of this kind, else the user's documents.
+    QString folderFor(const QString& filter) const {
+        const auto last = m_lastFolder.constFind(filter);
+        if (last != m_lastFolder.cend())
+            return *last;
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    }
+
+    // Remembered for this run only: the program keeps no settings file for it.
+    QString remember(const QString& filter, const QString& path) {
+        if (!path.isEmpty())
+            m_lastFolder.insert(filter, QFileInfo(path).absolutePath());
+        return path;
+    }
+
     // A dialog object rather than the static helpers: only it takes a default suffix.
     static QString choose(QWidget* parent, const QString& filter, const QString& defaultSuffix,
-                          QFileDialog::AcceptMode mode, const QString& suggestedName) {
-        QFileDialog dialog(parent, QString(), QString(), filter);
+                          QFileDialog::AcceptMode mode, const QString& folder, const QString& suggestedName) {
+        QFileDialog dialog(parent, QString(), folder, filter);
         if (!suggestedName.isEmpty())
             dialog.selectFile(suggestedName);
         dialog.setAcceptMode(mode);
@@ -73,6 +94,8 @@ class DialogFileChooser final : public FileChooser {
             return QString();
         return dialog.selectedFiles().constFirst();
     }
+
+    QHash<QString, QString> m_lastFolder; // by file filter: exports, charts, each family's print definitions
 };
 
 template <typename Interface, typename Real> struct Slot {

@@ -45,7 +45,8 @@ class FileChooser {
   public:
     virtual ~FileChooser() = default;
     // The common open and save file dialogs; filter in Qt's form, suffix without the dot; the save
-    // dialog offers suggestedName when there is one. An empty name means the user cancelled.
+    // dialog offers suggestedName when there is one. An empty name means the user cancelled. The
+    // dialogs open in the folder of the last file of the same filter, at first in the documents.
     virtual QString openFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) = 0;
     virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                                  const QString& suggestedName) = 0;

@@ -12,8 +12,10 @@ namespace {
 constexpr int kSocketFailureStatus = 404;
 
 QString socketErrorText(const QTcpSocket& socket) {
-    return socket.errorString() + QStringLiteral(" (Error #") +
-           QString::number(socketErrorNumber(socket.error())) + QLatin1Char(')');
+    const int number = socketErrorNumber(socket.error());
+    if (number == 0)
+        return socket.errorString();
+    return socket.errorString() + QStringLiteral(" (Error #") + QString::number(number) + QLatin1Char(')');
 }
 
 } // namespace

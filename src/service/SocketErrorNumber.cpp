@@ -1,7 +1,6 @@
 #include "SocketErrorNumber.h"
 
 #include <cerrno>
-#include <netdb.h>
 
 namespace statdesk {
 
@@ -16,8 +15,8 @@ int socketErrorNumber(QAbstractSocket::SocketError error) {
         return ECONNRESET;
     case E::HostNotFoundError:
     case E::ProxyNotFoundError:
-        // A failed name look-up has no errno: the resolver's own number for an unknown host.
-        return HOST_NOT_FOUND;
+        // A failed name look-up sets no errno; the resolver's own codes would read as system errors.
+        return 0;
     case E::SocketAccessError:
         return EACCES;
     case E::SocketResourceError:

@@ -23,9 +23,10 @@ QByteArray post(THttpCli& http, const QByteArray& body) {
     return reply;
 }
 
-// A busy client refuses with status 0 before any exchange; another host would not help.
-bool isRefusal(const EHttpException& failure) {
-    return failure.statusCode() == 0;
+// A busy client refuses with status 0 before any exchange, and an exchange the user stopped is
+// not to be tried again: another host would not help.
+bool isFinal(const THttpCli& http, const EHttpException& failure) {
+    return failure.statusCode() == 0 || http.wasAborted();
 }
 
 constexpr hosts::StatisticsHost kFallbackHosts[] = {hosts::StatisticsHost::Second,
@@ -46,15 +47,15 @@ QByteArray PostWithFallback(THttpCli& http, DatasetKind kind, const QByteArray& 
     try {
         return post(http, body);
     } catch (const EHttpException& failure) {
-        if (isRefusal(failure))
+        if (isFinal(http, failure))
             throw;
     }
     for (size_t i = 0; i < std::size(kFallbackHosts); ++i) {
         http.setURL(endpointUrl(kind, kFallbackHosts[i]));
         try {
             return post(http, body);
-        } catch (const EHttpException&) {
-            if (i + 1 == std::size(kFallbackHosts))
+        } catch (const EHttpException& failure) {
+            if (i + 1 == std::size(kFallbackHosts) || isFinal(http, failure))
                 throw;
         }
     }

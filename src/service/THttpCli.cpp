@@ -62,8 +62,10 @@ void THttpCli::Post() {
 }
 
 void THttpCli::Abort() {
-    if (m_exchange)
-        m_exchange->abort();
+    if (!m_exchange)
+        return;
+    m_aborted = true;
+    m_exchange->abort();
 }
 
 void THttpCli::run(const QByteArray& method) {
@@ -73,6 +75,7 @@ void THttpCli::run(const QByteArray& method) {
         throw EHttpException(0, QStringLiteral("HTTP component has nothing to post"));
 
     BusyScope busy(this, m_busy);
+    m_aborted = false;
     m_statusCode = 0;
     m_reasonPhrase.clear();
     QString url = m_url;

@@ -63,6 +63,8 @@ class THttpCli final : public QObject {
     void Post();
     // Ends the pending exchange ("Connection aborted on request"); on a ready instance a no-op.
     void Abort();
+    // True when the last operation ended by Abort: the user stopped it, another host would not help.
+    bool wasAborted() const { return m_aborted; }
 
   private:
     void run(const QByteArray& method);
@@ -83,6 +85,7 @@ class THttpCli final : public QObject {
     int m_statusCode = 0;
     QString m_reasonPhrase;
     bool m_busy = false;
+    bool m_aborted = false;
     int m_inactivityLimitMs;
     HttpExchange* m_exchange = nullptr; // the running exchange, owned by run()'s frame
 };

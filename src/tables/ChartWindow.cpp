@@ -208,9 +208,11 @@ QString ChartWindow::textAt(const QPoint& position) const {
     const ChartRow& row = m_rows[static_cast<size_t>(nearest->row)];
     const CellFormat& format = columnInfo(m_family, m_column).data;
     const int decimals = format.kind == CellKind::Int ? 0 : format.decimals;
+    // A season played for several teams is one point: the tip names them all.
+    const QString season =
+        row.teams.isEmpty() ? seasonLabel(row.season) : QStringLiteral("%1, %2").arg(seasonLabel(row.season), row.teams);
     return QStringLiteral("%1\n%2\n%3: %4")
-        .arg(row.name, seasonLabel(row.season), columnTitle(m_family, m_column),
-             QString::number(nearest->value, 'f', decimals));
+        .arg(row.name, season, columnTitle(m_family, m_column), QString::number(nearest->value, 'f', decimals));
 }
 
 // The scene answers a tooltip request itself and would hide ours: the points' tips are given here.

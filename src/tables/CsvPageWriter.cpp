@@ -2,11 +2,16 @@
 
 #include "ColumnCatalogue.h"
 #include "NotRecorded.h"
+#include "RowsText.h"
 #include "Windows1252.h"
 
+#include <QCoreApplication>
 #include <QFileDevice>
+#include <QThread>
 
 #include <algorithm>
+#include <chrono>
+#include <new>
 #include <optional>
 #include <stdexcept>
 
@@ -17,6 +22,7 @@ namespace {
 constexpr size_t kFlushBytes = 1 << 20;
 // Pages fetched and not yet written; each holds about 1 MB of reply.
 constexpr size_t kWaitingPages = 2;
+constexpr auto kPaintEvery = std::chrono::milliseconds(50);
 
 bool isAscii(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -38,11 +44,8 @@ CsvPageWriter::CsvPageWriter(QFileDevice& file, Family family)
     }
     // One buffer for the whole file, a row beyond the flush size.
     m_csv.reserve(kFlushBytes + (1 << 16));
-    for (int column = 0; column < columnCount(family); ++column) {
-        const std::string_view name = columnLongName(family, column);
-        // Some long names are padded to a width; a title needs no trailing blanks.
-        m_csv.addField(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).trimmed());
-    }
+    for (int column = 0; column < columnCount(family); ++column)
+        m_csv.addField(columnHeading(family, column));
     m_csv.endRow();
     m_thread = std::thread([this] { run(); });
 }
@@ -53,7 +56,16 @@ CsvPageWriter::~CsvPageWriter() {
 
 bool CsvPageWriter::add(ResultPage page) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_pages.size() < kWaitingPages || m_failure != Failure::None; });
+    const auto room = [this] { return m_pages.size() < kWaitingPages || m_failure != Failure::None; };
+    // The window goes on painting while it waits for the writer (a slow disk).
+    const bool userInterface = QCoreApplication::instance() && QThread::currentThread() == qApp->thread();
+    while (!m_changed.wait_for(lock, kPaintEvery, room)) {
+        if (userInterface) {
+            lock.unlock();
+            QCoreApplication::processEvents();
+            lock.lock();
+        }
+    }
     if (m_failure != Failure::None)
         return false;
     m_pages.push_back(std::move(page));
@@ -95,6 +107,13 @@ void CsvPageWriter::run() {
         stop(Failure::File, failure.what());
     } catch (const std::runtime_error& failure) {
         stop(Failure::Reply, failure.what());
+    } catch (const std::bad_alloc&) {
+        stop(Failure::File, "not enough memory");
+    } catch (const std::exception& failure) {
+        // Whatever ends this thread ends the export, never the program.
+        stop(Failure::File, failure.what());
+    } catch (...) {
+        stop(Failure::File, "an unexpected error");
     }
 }
 

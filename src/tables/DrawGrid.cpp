@@ -1,5 +1,7 @@
 #include "DrawGrid.h"
 
+#include <QContextMenuEvent>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -439,6 +441,26 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
         moveCurrent(m_currentColumn - 1, m_currentRow, extend, m_topRow);
         break;
+    case Qt::Key_Home:
+        if (event->modifiers() & Qt::ControlModifier)
+            moveRow(m_fixedRows, m_fixedRows);
+        else
+            moveCurrent(shownColumn(false), m_currentRow, extend, m_topRow);
+        break;
+    case Qt::Key_End:
+        // The last row brings the last page, as scrolling there does.
+        if (event->modifiers() & Qt::ControlModifier)
+            moveRow(m_rowCount - 1, maxTopRow());
+        else
+            moveCurrent(shownColumn(true), m_currentRow, extend, m_topRow);
+        break;
+    case Qt::Key_F10:
+        if (event->modifiers() != Qt::ShiftModifier) {
+            QAbstractScrollArea::keyPressEvent(event);
+            return;
+        }
+        contextMenuAtCurrentCell();
+        break;
     case Qt::Key_Right:
         moveCurrent(m_currentColumn + 1, m_currentRow, extend, m_topRow);
         break;
@@ -447,6 +469,35 @@ void DrawGrid::keyPressEvent(QKeyEvent* event) {
         return;
     }
     event->accept();
+}
+
+int DrawGrid::shownColumn(bool last) const {
+    const int first = m_fixedColumns;
+    for (int i = 0; i < columnCount() - first; ++i) {
+        const int column = last ? columnCount() - 1 - i : first + i;
+        if (columnWidth(column) > 0)
+            return column;
+    }
+    return m_currentColumn;
+}
+
+void DrawGrid::contextMenuEvent(QContextMenuEvent* event) {
+    if (m_inputLocked || !m_contextMenuWanted)
+        return;
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        contextMenuAtCurrentCell();
+        return;
+    }
+    // Delivered through the viewport: the position is the viewport's already.
+    m_contextMenuWanted(columnAt(event->pos().x()), event->globalPos());
+}
+
+void DrawGrid::contextMenuAtCurrentCell() {
+    if (m_inputLocked || !m_contextMenuWanted)
+        return;
+    const QRect cell = cellRect(m_currentColumn, m_currentRow);
+    const QPoint at = cell.isEmpty() ? QPoint(0, 0) : cell.bottomLeft();
+    m_contextMenuWanted(m_currentColumn, viewport()->mapToGlobal(at));
 }
 
 // Moves the current cell and scrolls from top just far enough to keep it in view.

@@ -79,6 +79,10 @@ class DrawGrid final : public QAbstractScrollArea {
     void setTopLeftChanged(std::function<void()> handler) { m_topLeftChanged = std::move(handler); }
     // Gets the column under the pointer, -1 past the last column.
     void setDoubleClicked(std::function<void(int column)> handler) { m_doubleClicked = std::move(handler); }
+    // A context menu asked for: from the keyboard (the Menu key, Shift+F10) for the current cell's
+    // column, at that cell; with the mouse for the column under the pointer (-1 past the last), at it.
+    using ContextMenuWanted = std::function<void(int column, const QPoint& globalPosition)>;
+    void setContextMenuWanted(ContextMenuWanted handler) { m_contextMenuWanted = std::move(handler); }
 
     // Where a cell is drawn in the viewport; empty when it is not visible.
     QRect cellRect(int column, int row) const;
@@ -93,6 +97,7 @@ class DrawGrid final : public QAbstractScrollArea {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,6 +113,9 @@ class DrawGrid final : public QAbstractScrollArea {
     void moveCurrent(int column, int row, bool extend, int top);
     // Starts a row selection at the current row unless one stands; it then ends at the current row.
     void extendRowSelection();
+    void contextMenuAtCurrentCell();
+    // The first or last column the user can see (hidden columns have no width).
+    int shownColumn(bool last) const;
 
     std::vector<int> m_widths;
     int m_defaultWidth = 64;
@@ -132,6 +140,7 @@ class DrawGrid final : public QAbstractScrollArea {
     CellPainter m_painter;
     std::function<void()> m_topLeftChanged;
     std::function<void(int column)> m_doubleClicked;
+    ContextMenuWanted m_contextMenuWanted;
 };
 
 } // namespace statdesk

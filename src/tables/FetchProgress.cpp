@@ -1,5 +1,7 @@
 #include "FetchProgress.h"
 
+#include "THttpCli.h"
+
 #include <QApplication>
 
 #include <algorithm>
@@ -9,7 +11,7 @@ namespace {
 constexpr int kShowAfterMs = 400;
 }
 
-FetchProgress::FetchProgress(QWidget* parent, const QString& title, const QString& verb)
+FetchProgress::FetchProgress(QWidget* parent, THttpCli& http, const QString& title, const QString& verb)
     : m_dialog(new QProgressDialog(parent)), m_verb(verb) {
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -17,8 +19,12 @@ FetchProgress::FetchProgress(QWidget* parent, const QString& title, const QStrin
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setCancelButtonText(QStringLiteral("Cancel"));
+    // Until the first page arrives the service may take long to answer; the box says so.
+    m_dialog->setLabelText(QStringLiteral("%1: waiting for the statistics service").arg(verb));
     m_dialog->setRange(0, 0);
     m_dialog->setValue(0);
+    // A service that does not answer would otherwise hold the window until the exchange times out.
+    QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, [&http] { http.Abort(); });
 }
 
 FetchProgress::~FetchProgress() {
@@ -34,6 +40,10 @@ bool FetchProgress::operator()(long long done, long long total) {
     m_dialog->setValue(total > 0 ? static_cast<int>(std::min(done, total) * 1000 / total) : 0);
     QApplication::processEvents();
     return !m_dialog->wasCanceled();
+}
+
+bool FetchProgress::cancelled() const {
+    return !m_dialog || m_dialog->wasCanceled();
 }
 
 } // namespace statdesk

@@ -8,6 +8,19 @@
 #include <stdexcept>
 
 namespace statdesk {
+namespace {
+
+constexpr size_t kShownReplyStart = 60;
+
+bool isRowCount(std::string_view line) {
+    while (!line.empty() && line.back() == ' ')
+        line.remove_suffix(1);
+    while (!line.empty() && line.front() == ' ')
+        line.remove_prefix(1);
+    return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
 
 ResultPage::ResultPage(QByteArray reply, qsizetype rowsOffset, long long position, long long rows)
     : m_reply(std::move(reply)), m_rowsOffset(rowsOffset), m_position(position), m_rows(rows) {}
@@ -53,7 +66,12 @@ bool ResultReader::readPages(long long first, long long count, const PageHandler
         std::string_view line;
         if (!cursor.next(line))
             throw std::runtime_error("The statistics service sent an empty reply.");
-        m_totalRows = std::max(0LL, readWholeNumber(line));
+        // Anything else than a row count is no reply of the service's (a proxy's page, say); read as 0
+        // rows it would pass for an empty result.
+        if (!isRowCount(line))
+            throw std::runtime_error("The statistics service's reply does not begin with a row count: \"" +
+                                     std::string(line.substr(0, kShownReplyStart)) + "\".");
+        m_totalRows = readWholeNumber(line);
         end = end < 0 ? m_totalRows : std::min(end, m_totalRows);
         // Blocks past the result's end are blank fillers; they are not rows.
         const long long rows = std::clamp<long long>(end - position, 0, wanted);

@@ -12,12 +12,17 @@ QString columnTitle(Family family, int column) {
         .simplified();
 }
 
+QString columnHeading(Family family, int column) {
+    const std::string_view name = columnLongName(family, column);
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).simplified();
+}
+
 QByteArray rowsText(Family family, const std::vector<int>& columns, const RowSource& rows,
                     const std::vector<int>& records, char separator, std::string_view lineEnd) {
     CsvWriter out(separator, lineEnd);
     std::vector<bool> numeric;
     for (int column : columns) {
-        out.addField(columnTitle(family, column));
+        out.addField(columnHeading(family, column));
         numeric.push_back(isNumericColumn(family, column));
     }
     out.endRow();

@@ -38,6 +38,21 @@ QAction* addGridAction(DrawGrid* grid, const QString& text, const char* name, co
     return action;
 }
 
+// Runs a read of rows; false when it was cancelled or failed, a failure told to the user (a cancel
+// ends the exchange under way, which then fails: that is no error to show).
+bool readOrSay(const FetchProgress& progress, const std::function<bool()>& read) {
+    try {
+        return read();
+    } catch (const EHttpException& failure) {
+        if (!progress.cancelled())
+            seams::presenter().showError(failure.reason());
+    } catch (const std::runtime_error& failure) {
+        if (!progress.cancelled())
+            seams::presenter().showMessage(QStringLiteral("Error"), QString::fromStdString(failure.what()));
+    }
+    return false;
+}
+
 } // namespace
 
 TableDataCommands::TableDataCommands(TableWindow& window) : QObject(&window), m_window(window) {
@@ -51,23 +66,20 @@ TableDataCommands::TableDataCommands(TableWindow& window) : QObject(&window), m_
     connect(m_selectAll, &QAction::triggered, this, &TableDataCommands::selectWholeResult);
     connect(m_export, &QAction::triggered, this, &TableDataCommands::exportCsv);
     connect(m_chart, &QAction::triggered, this, [this] { chartColumn(m_menuColumn); });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, &TableDataCommands::showMenu);
+    grid->setContextMenuWanted([this](int column, const QPoint& at) { showMenu(column, at); });
 }
 
 TableDataCommands::~TableDataCommands() = default;
 
-void TableDataCommands::showMenu(const QPoint& position) {
+void TableDataCommands::showMenu(int column, const QPoint& globalPosition) {
     DrawGrid* grid = m_window.DrawGrid1();
-    if (grid->inputLocked())
-        return;
-    m_menuColumn = grid->columnAt(grid->viewport()->mapFrom(grid, position).x());
+    m_menuColumn = column;
     QMenu menu(grid);
     menu.addAction(m_copy);
     menu.addSeparator();
     menu.addAction(m_export);
     menu.addAction(m_chart);
-    menu.exec(grid->mapToGlobal(position));
+    menu.exec(globalPosition);
     m_menuColumn = -1;
 }
 
@@ -93,20 +105,12 @@ void TableDataCommands::copyRows() {
     }
     if (records.empty())
         return;
-    try {
-        const int firstData = records.front() == RowCache::TotalsRecord ? 0 : records.front();
-        const int lastData = std::min(lastRow - 1, lastRecord);
-        if (firstData > 0 && lastData >= firstData) {
-            FetchProgress progress(&m_window, QStringLiteral("Copy"), QStringLiteral("Reading"));
-            if (!m_window.fetchMissingRecords(firstData, lastData, std::ref(progress)))
-                return;
-        }
-    } catch (const EHttpException& failure) {
-        seams::presenter().showError(failure.reason());
-        return;
-    } catch (const std::runtime_error& failure) {
-        seams::presenter().showMessage(QStringLiteral("Error"), QString::fromStdString(failure.what()));
-        return;
+    const int firstData = records.front() == RowCache::TotalsRecord ? 0 : records.front();
+    const int lastData = std::min(lastRow - 1, lastRecord);
+    if (firstData > 0 && lastData >= firstData) {
+        FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Copy"), QStringLiteral("Reading"));
+        if (!readOrSay(progress, [&] { return m_window.fetchMissingRecords(firstData, lastData, std::ref(progress)); }))
+            return;
     }
     std::vector<int> columns;
     for (int column = 0; column < grid->columnCount(); ++column)
@@ -129,10 +133,12 @@ void TableDataCommands::exportCsv() {
     if (path.isEmpty())
         return;
     TableWindow::BusyScope busy(m_window);
-    FetchProgress progress(&m_window, QStringLiteral("Export to CSV"), QStringLiteral("Exporting"));
+    FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Export to CSV"),
+                           QStringLiteral("Exporting"));
     ResultReader reader(m_window.HttpCli1(), m_window.kind(), m_window.requestState());
     const CsvExportOutcome outcome = exportResultCsv(reader, m_window.family(), path, std::ref(progress));
-    if (outcome.status == CsvExportOutcome::Status::Failed)
+    // A cancel ends the exchange under way, which the export reports as a failed read.
+    if (outcome.status == CsvExportOutcome::Status::Failed && !progress.cancelled())
         seams::presenter().showMessage(QStringLiteral("Error"), outcome.error);
 }
 
@@ -142,7 +148,7 @@ int TableDataCommands::chartedColumn(int column) const {
     if (column >= 0 && column < columnCount(family) && isNumericColumn(family, column))
         return column;
     const int current = m_window.DrawGrid1()->currentColumn();
-    if (isNumericColumn(family, current))
+    if (current >= 0 && current < columnCount(family) && isNumericColumn(family, current))
         return current;
     for (int c = 0; c < columnCount(family); ++c)
         if (isNumericColumn(family, c))
@@ -161,25 +167,20 @@ ChartWindow* TableDataCommands::chartColumn(int column) {
         return nullptr;
     }
     std::vector<ChartRow> rows;
+    const Family family = m_window.family();
     ResultReader reader(m_window.HttpCli1(), m_window.kind(), m_window.requestState());
-    try {
+    {
         TableWindow::BusyScope busy(m_window);
-        FetchProgress progress(&m_window, QStringLiteral("Chart column"), QStringLiteral("Reading"));
-        const Family family = m_window.family();
-        const bool finished = reader.read(
-            0, kMostChartRows + 1,
-            [&](long long, std::span<const std::string_view> fields) {
-                rows.push_back(chartRow(family, fields));
-            },
-            std::ref(progress));
-        if (!finished)
+        FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Chart column"),
+                               QStringLiteral("Reading"));
+        const auto read = [&] {
+            return reader.read(
+                0, kMostChartRows + 1,
+                [&](long long, std::span<const std::string_view> fields) { rows.push_back(chartRow(family, fields)); },
+                std::ref(progress));
+        };
+        if (!readOrSay(progress, read))
             return nullptr;
-    } catch (const EHttpException& failure) {
-        seams::presenter().showError(failure.reason());
-        return nullptr;
-    } catch (const std::runtime_error& failure) {
-        seams::presenter().showMessage(QStringLiteral("Error"), QString::fromStdString(failure.what()));
-        return nullptr;
     }
     // The result may have grown since the window's last page.
     if (reader.totalRows() > kMostChartRows) {
@@ -187,7 +188,7 @@ ChartWindow* TableDataCommands::chartColumn(int column) {
                                        refusal.arg(reader.totalRows()).arg(kMostChartRows));
         return nullptr;
     }
-    auto* chart = new ChartWindow(m_window.kind(), std::move(rows), chartedColumn(column));
+    auto* chart = new ChartWindow(m_window.kind(), combineSeasons(family, std::move(rows)), chartedColumn(column));
     auto* frame = qobject_cast<QMdiSubWindow*>(m_window.parentWidget());
     if (frame && frame->mdiArea()) {
         QMdiSubWindow* chartFrame = frame->mdiArea()->addSubWindow(chart);

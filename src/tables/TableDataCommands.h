@@ -31,7 +31,7 @@ class TableDataCommands final : public QObject {
     ChartWindow* chartColumn(int column);
 
   private:
-    void showMenu(const QPoint& position);
+    void showMenu(int column, const QPoint& globalPosition);
     int chartedColumn(int column) const;
 
     TableWindow& m_window;

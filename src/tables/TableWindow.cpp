@@ -249,6 +249,11 @@ void TableWindow::Refetch() {
     if (m_http->isBusy())
         return;
     BusyScope busy(*this);
+    // Another result (select, sort, limit, reset): selected rows would be rows of the old one.
+    if (m_state.SortCodes != m_shownResult.SortCodes || m_state.CriteriaList != m_shownResult.CriteriaList) {
+        m_grid->clearRowSelection();
+        m_shownResult = m_state;
+    }
     m_state.PageStart = m_grid->topRow() - kFixedHeaderRows;
     // Near the end of a result cut at the capacity, the page would run past the last record and
     // the totals block would never be read.

@@ -157,6 +157,8 @@ class TableWindow : public QWidget {
     HiddenColumnList m_hidden;
     int m_lastTopRow = 0;
     int m_lastPageSize = 0;
+    // The result the grid's rows belong to; a row selection is of that result only.
+    RequestState m_shownResult;
     int m_busyDepth = 0;
     // The animation comes only when a wait is long enough to see: shown and hidden again for a
     // page that arrives in a millisecond, it flickers and costs every scroll step a repaint.

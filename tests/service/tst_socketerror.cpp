@@ -9,7 +9,6 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -45,6 +44,7 @@ class TestSocketError : public QObject {
     void numbers_data();
     void numbers();
     void refusedConnectionShowsTheSystemsNumber();
+    void unknownHostShowsNoNumber();
 };
 
 void TestSocketError::numbers_data() {
@@ -52,7 +52,8 @@ void TestSocketError::numbers_data() {
     QTest::addColumn<int>("number");
     using E = QAbstractSocket::SocketError;
     QTest::newRow("refused") << E::ConnectionRefusedError << ECONNREFUSED;
-    QTest::newRow("host not found") << E::HostNotFoundError << HOST_NOT_FOUND;
+    // The resolver's codes are no system error numbers.
+    QTest::newRow("host not found") << E::HostNotFoundError << 0;
     QTest::newRow("timed out") << E::SocketTimeoutError << ETIMEDOUT;
     QTest::newRow("reset") << E::RemoteHostClosedError << ECONNRESET;
     QTest::newRow("network unreachable") << E::NetworkError << ENETUNREACH;
@@ -79,6 +80,19 @@ void TestSocketError::refusedConnectionShowsTheSystemsNumber() {
     } catch (const EHttpException& failure) {
         QCOMPARE(failure.reason(),
                  QStringLiteral("can't connect: Connection refused (Error #%1)").arg(systemError));
+    }
+}
+
+// A name that cannot resolve (".invalid" never does) is said in words, without a number that would
+// read as a system error.
+void TestSocketError::unknownHostShowsNoNumber() {
+    THttpCli http;
+    http.setURL(QStringLiteral("no-such-host.invalid/x"));
+    try {
+        http.Get();
+        QFAIL("an unknown host answered");
+    } catch (const EHttpException& failure) {
+        QCOMPARE(failure.reason(), QStringLiteral("can't resolve hostname to IP address"));
     }
 }
 

@@ -236,13 +236,15 @@ void TestCsvExport::exportsEveryRowFieldForField() {
     QVERIFY(wellFormed);
     QCOMPARE(records.size(), kRows + 1);
 
-    // Titles: the long names printing knows the columns by, without their padding.
+    // Titles: the long names printing knows the columns by, single-spaced ("G - games"), each its own.
     const auto titles = printColumns(Family::Players);
     QCOMPARE(records[0].size(), static_cast<qsizetype>(titles.size()));
     for (size_t column = 0; column < titles.size(); ++column)
         QCOMPARE(records[0][qsizetype(column)], QString::fromLatin1(titles[column].longName.data(),
                                                                     qsizetype(titles[column].longName.size()))
-                                                    .trimmed());
+                                                    .simplified());
+    QCOMPARE(records[0][6], QStringLiteral("G - games"));
+    QCOMPARE(QSet<QString>(records[0].begin(), records[0].end()).size(), records[0].size());
 
     // Rows in the service's order; each found by its unique name and checked field for field.
     QHash<QString, int> byName;

@@ -47,6 +47,7 @@ class TestDrawGrid : public QObject {
     void selectsWholeRows_data();
     void selectsWholeRows();
     void paintsSelectedRowsInTheHighlight();
+    void homeAndEndGoToTheEdges();
 };
 
 void TestDrawGrid::visibleRowsCountOnlyWholeRows_data() {
@@ -289,6 +290,10 @@ void TestDrawGrid::selectsWholeRows_data() {
     QTest::newRow("escape drops it") << QStringList{"click 3", "shift-down", "escape"} << -1 << -1;
     QTest::newRow("a plain arrow drops it") << QStringList{"click 3", "shift-down", "down"} << -1 << -1;
     QTest::newRow("a plain click selects no rows") << QStringList{"click 3"} << -1 << -1;
+    QTest::newRow("shift-ctrl-end selects to the last row") << QStringList{"click 5", "shift-ctrl-end"} << 5 << 249;
+    QTest::newRow("shift-ctrl-home selects to the first row")
+        << QStringList{"click 9", "shift-ctrl-home"} << 2 << 9;
+    QTest::newRow("ctrl-end drops it") << QStringList{"click 3", "shift-down", "ctrl-end"} << -1 << -1;
 }
 
 void TestDrawGrid::selectsWholeRows() {
@@ -315,6 +320,12 @@ void TestDrawGrid::selectsWholeRows() {
             QTest::keyClick(&grid, Qt::Key_PageDown, Qt::ShiftModifier);
         else if (words[0] == QLatin1String("down"))
             QTest::keyClick(&grid, Qt::Key_Down);
+        else if (words[0] == QLatin1String("shift-ctrl-end"))
+            QTest::keyClick(&grid, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+        else if (words[0] == QLatin1String("shift-ctrl-home"))
+            QTest::keyClick(&grid, Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier);
+        else if (words[0] == QLatin1String("ctrl-end"))
+            QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
         else if (words[0] == QLatin1String("escape"))
             QTest::keyClick(&grid, Qt::Key_Escape);
         else
@@ -343,6 +354,32 @@ void TestDrawGrid::paintsSelectedRowsInTheHighlight() {
     QCOMPARE(image.pixelColor(5, 5 * kRowHeight + 3), QColor(Qt::white));
     QVERIFY(image.pixelColor(300, 5 * kRowHeight + 3) != highlight);
     QCOMPARE(image.pixelColor(5, 3), QColor(Qt::white));
+}
+
+
+// Home and End: the first and last shown column of the row; with Ctrl, the first and last row.
+void TestDrawGrid::homeAndEndGoToTheEdges() {
+    DrawGrid grid;
+    prepare(grid, 250, 500, 330);
+    grid.setColumnWidth(3, 0);
+    grid.setColumnWidth(39, 0);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(210, 2 * kRowHeight + 5 * kRowHeight + 5));
+    const int row = grid.currentRow();
+    QTest::keyClick(&grid, Qt::Key_End);
+    QCOMPARE(grid.currentColumn(), 38);
+    QCOMPARE(grid.currentRow(), row);
+    QVERIFY(!grid.cellRect(38, row).isEmpty());
+    QTest::keyClick(&grid, Qt::Key_Home);
+    QCOMPARE(grid.currentColumn(), 4);
+    QCOMPARE(grid.currentRow(), row);
+
+    QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(grid.currentRow(), 249);
+    QCOMPARE(grid.currentColumn(), 4);
+    QCOMPARE(grid.topRow(), 249 - 20 + 1); // the last of the 20 rows that fit
+    QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(grid.currentRow(), kFixedRows);
+    QCOMPARE(grid.topRow(), kFixedRows);
 }
 
 QTEST_MAIN(TestDrawGrid)

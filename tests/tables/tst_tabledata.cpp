@@ -1,4 +1,5 @@
 #include "ChartWindow.h"
+#include "RecordingServer.h"
 #include "DrawGrid.h"
 #include "FakeSeams.h"
 #include "ResultFixture.h"
@@ -6,6 +7,7 @@
 #include "TFormSort3.h"
 #include "TableDataCommands.h"
 #include "TableWindow.h"
+#include "THttpCli.h"
 
 #include <QAction>
 #include <QChart>
@@ -19,13 +21,19 @@
 #include <QLineSeries>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScatterSeries>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QUrl>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -55,11 +63,26 @@ FixtureRow careerRow(long long key, const std::string& name, int season, double 
     row.key = key;
     row.seasonStart = season;
     row.texts[0] = name;
+    row.texts[2] = "CHI";
+    row.texts[kHeightField] = "6-6";
     char year[8];
     std::snprintf(year, sizeof year, "%02d%02d", season % 100, (season + 1) % 100);
     row.texts[4] = year;
     row.numbers[kAverageField] = average;
     return row;
+}
+
+// Chooses "Chart column..." by its access key in the context menu that opens next.
+void chooseChartInNextMenu(bool* shown, int attempts = 100) {
+    QTimer::singleShot(20, [shown, attempts] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu) {
+            *shown = true;
+            QTest::keyClick(menu, Qt::Key_H);
+        } else if (attempts > 0) {
+            chooseChartInNextMenu(shown, attempts - 1);
+        }
+    });
 }
 
 QString clipboardText() {
@@ -95,12 +118,19 @@ class TestTableData : public QObject {
     void chartsManyPlayersAsAScatter();
     void refusesMoreThan5000Rows();
     void chartSavesAndPrints();
+    void chartsATradedSeasonAsOnePoint();
+    void selectionIsDroppedWhenTheResultChanges();
+    void contextMenuChartsTheColumnItWasOpenedFor();
+    void cancelStopsAStalledExport();
+    void unreadableReplyFailsTheExport();
 
   private:
     TableWindow* open(const QString& database);
     void checkCopiedRows(const QString& text, const QString& separator, const QString& lineEnd,
                          const std::vector<int>& players, bool withFieldGoals);
     ChartWindow* chartOf(const QString& criterion, int column);
+    ChartWindow* newestChart() const;
+    QString exportInto(const QString& path);
     void writeChartDatabase(const QString& path);
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -158,13 +188,14 @@ void TestTableData::checkCopiedRows(const QString& text, const QString& separato
     QCOMPARE(lines.size(), static_cast<qsizetype>(players.size()) + 1);
     const QStringList& titles = lines[0];
     QCOMPARE(titles.size(), withFieldGoals ? 76 : 75);
-    const int fgp = titles.indexOf(QStringLiteral("FG%"));
+    // Each column headed by its long name, single-spaced.
+    const int fgp = titles.indexOf(QStringLiteral("FG% - field goal percentage"));
     QCOMPARE(fgp >= 0, withFieldGoals);
-    const int pts = titles.indexOf(QStringLiteral("PTS"));
-    const int avg = titles.indexOf(QStringLiteral("AVG"));
-    const int st = titles.indexOf(QStringLiteral("ST"));
-    QCOMPARE(titles.mid(0, 7),
-             (QStringList{"PLAYER NAME", "YEAR", "TEAM CODE", "TEAM NAME", "LGE", "HT", "G"}));
+    const int pts = titles.indexOf(QStringLiteral("PTS - points scored"));
+    const int avg = titles.indexOf(QStringLiteral("AVG - average points per game"));
+    const int st = titles.indexOf(QStringLiteral("ST - steals"));
+    QCOMPARE(titles.mid(0, 7), (QStringList{"player name", "year", "team code", "team name", "LGE - league",
+                                            "HT - height", "G - games"}));
     QVERIFY(pts > 0 && avg == pts + 1 && st > 0);
     for (size_t i = 0; i < players.size(); ++i) {
         const FixtureRow row = generatedPlayer(players[i]);
@@ -328,7 +359,7 @@ void TestTableData::chartsACareerAsLinesBrokenAtGaps() {
     const QPointF drawn = chart->chart()->mapToPosition(QPointF(1986, careerAverage(1986)), first);
     const QPoint atPoint = chart->view()->mapFromScene(chart->chart()->mapToScene(drawn));
     QCOMPARE(chart->textAt(atPoint + QPoint(3, -2)),
-             QStringLiteral("Career, Mo\n1986-87\nAVG: %1").arg(careerAverage(1986), 0, 'f', 1));
+             QStringLiteral("Career, Mo\n1986-87, CHI\nAVG: %1").arg(careerAverage(1986), 0, 'f', 1));
     QCOMPARE(chart->textAt(atPoint + QPoint(0, 60)), QString());
 
     // Another column of the same rows: points scored, fetched once; a season without them is a gap.
@@ -416,6 +447,235 @@ void TestTableData::chartSavesAndPrints() {
     QFile printed(pdf);
     QVERIFY(printed.open(QIODevice::ReadOnly));
     QVERIFY(printed.read(5) == "%PDF-");
+}
+
+
+ChartWindow* TestTableData::newestChart() const {
+    const QList<QMdiSubWindow*> frames = m_area->subWindowList(QMdiArea::CreationOrder);
+    return frames.isEmpty() ? nullptr : qobject_cast<ChartWindow*>(frames.last()->widget());
+}
+
+// A player who moved during a season is one point for it, computed from his summed totals; two
+// players of one name are two lines.
+void TestTableData::chartsATradedSeasonAsOnePoint() {
+    struct Part {
+        const char* name;
+        const char* height;
+        const char* team;
+        int season;
+        int games;
+        int points;
+    };
+    const Part parts[] = {
+        {"Moved, Al", "6-8", "HOU", 1994, 46, 1000}, {"Moved, Al", "6-8", "POR", 1994, 30, 520},
+        {"Moved, Al", "6-8", "POR", 1995, 80, 1600}, {"Twice, Bo", "6-1", "NYK", 1994, 50, 500},
+        {"Twice, Bo", "6-1", "NYK", 1995, 60, 720},  {"Twice, Bo", "7-0", "BOS", 1995, 20, 100},
+        // No height recorded: the only other "Moved, Al" it can be.
+        {"Moved, Al", "-999", "DEN", 1996, 10, 90},
+    };
+    std::vector<FixtureTable> tables = generatedTables(100);
+    long long key = kFirstCareerKey;
+    for (const Part& part : parts) {
+        // Each team's row as the service stores it: its own points per game.
+        FixtureRow row = careerRow(key++, part.name, part.season, double(part.points) / part.games);
+        row.texts[2] = part.team;
+        row.texts[kHeightField] = part.height;
+        row.numbers[kGamesField] = part.games;
+        row.numbers[kPointsField] = part.points;
+        tables[0].rows.push_back(row);
+    }
+    const QString db = m_folder->filePath(QStringLiteral("traded.db"));
+    writeFixtureDatabase(db, tables);
+    QVERIFY2(open(db), qPrintable(m_service->errorString()));
+    m_window->appendCriteriaGroup({QStringLiteral("AMoved, Al"), QStringLiteral("ATwice, Bo"), QStringLiteral("*")});
+    m_window->Refetch();
+    auto* commands = m_window->findChild<TableDataCommands*>();
+    QVERIFY(commands);
+
+    // Points per game: 1994 is (1000 + 520) / (46 + 30).
+    ChartWindow* chart = commands->chartColumn(29);
+    QVERIFY(chart);
+    QMap<QString, QList<QPointF>> lines;
+    for (QAbstractSeries* series : chart->chart()->series())
+        lines[series->name()] += qobject_cast<QXYSeries*>(series)->points();
+    const QMap<QString, QList<QPointF>> expected{
+        {QStringLiteral("Moved, Al"), {{1994, 1520.0 / 76}, {1995, 1600.0 / 80}, {1996, 90.0 / 10}}},
+        {QStringLiteral("Twice, Bo (6-1)"), {{1994, 500.0 / 50}, {1995, 720.0 / 60}}},
+        {QStringLiteral("Twice, Bo (7-0)"), {{1995, 100.0 / 20}}},
+    };
+    QCOMPARE(lines.keys(), expected.keys());
+    for (const QString& name : expected.keys()) {
+        QCOMPARE(lines[name].size(), expected[name].size());
+        for (qsizetype i = 0; i < expected[name].size(); ++i) {
+            QCOMPARE(lines[name][i].x(), expected[name][i].x());
+            QVERIFY2(std::abs(lines[name][i].y() - expected[name][i].y()) < 1e-9, qPrintable(name));
+        }
+    }
+    // The season's tip names both teams.
+    auto* moved = qobject_cast<QXYSeries*>(chart->chart()->series().first());
+    const QPointF drawn = chart->chart()->mapToPosition(QPointF(1994, 1520.0 / 76), moved);
+    const QPoint atPoint = chart->view()->mapFromScene(chart->chart()->mapToScene(drawn));
+    QCOMPARE(chart->textAt(atPoint), QStringLiteral("Moved, Al\n1994-95, HOU, POR\nAVG: 20.0"));
+
+    // Points: the two teams' totals added.
+    chart->setColumn(28);
+    QList<QPointF> points;
+    for (QAbstractSeries* series : chart->chart()->series())
+        if (series->name() == QLatin1String("Moved, Al"))
+            points += qobject_cast<QXYSeries*>(series)->points();
+    QCOMPARE(points, (QList<QPointF>{{1994, 1520}, {1995, 1600}, {1996, 90}}));
+}
+
+void TestTableData::selectionIsDroppedWhenTheResultChanges() {
+    const QString db = m_folder->filePath(QStringLiteral("copy.db"));
+    writeGeneratedDatabase(db, kCopyRows);
+    TableWindow* window = open(db);
+    QVERIFY2(window, qPrintable(m_service->errorString()));
+    DrawGrid* grid = window->DrawGrid1();
+    const auto selectTwo = [&] {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->cellRect(4, 3).center());
+        QTest::keyClick(grid, Qt::Key_Down, Qt::ShiftModifier);
+        return grid->hasRowSelection() && grid->firstSelectedRow() == 3 && grid->lastSelectedRow() == 4;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"select", [&] { window->appendCriteriaGroup({QStringLiteral("E6!0!100!")}); window->Refetch(); }},
+        {"sort", [&] { window->requestState().SortCodes = {6}; window->Refetch(); }},
+        {"limit", [&] { window->appendCriteriaGroup({QStringLiteral("E6!0!50!")}); window->Refetch(); }},
+        {"reset", [&] { window->Reset(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        QVERIFY2(selectTwo(), name);
+        change();
+        QVERIFY2(!grid->hasRowSelection(), name);
+    }
+    // Scrolling shows more of the same result: the selection stays.
+    QVERIFY(selectTwo());
+    grid->setTopRow(40);
+    QVERIFY(grid->hasRowSelection() && grid->firstSelectedRow() == 3 && grid->lastSelectedRow() == 4);
+}
+
+void TestTableData::contextMenuChartsTheColumnItWasOpenedFor() {
+    const QString db = m_folder->filePath(QStringLiteral("chart.db"));
+    writeChartDatabase(db);
+    QVERIFY2(open(db), qPrintable(m_service->errorString()));
+    m_window->appendCriteriaGroup({QStringLiteral("A") + kCareer, QStringLiteral("*")});
+    m_window->Refetch();
+    DrawGrid* grid = m_window->DrawGrid1();
+
+    // From the keyboard: the current cell's column (points), wherever the grid's middle is.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, grid->cellRect(4, 3).center());
+    for (int i = 0; i < 40 && grid->currentColumn() < 28; ++i)
+        QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(grid->currentColumn(), 28);
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"Shift+F10", [&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"Menu key", [&] {
+             QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), grid->mapToGlobal(QPoint()));
+             QApplication::sendEvent(grid, &menuKey);
+         }},
+    };
+    for (const auto& [name, openMenu] : openers) {
+        bool shown = false;
+        chooseChartInNextMenu(&shown);
+        openMenu();
+        QVERIFY2(shown, name);
+        QVERIFY2(newestChart() && newestChart()->column() == 28, name);
+        newestChart()->parentWidget()->close();
+    }
+
+    // With the mouse: the column under the pointer, one pixel left of its right border.
+    grid->setLeftColumn(grid->fixedColumns());
+    const QRect minutes = grid->cellRect(7, 3);
+    QVERIFY(!minutes.isEmpty());
+    const QPoint at(minutes.right() - 1, minutes.center().y());
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+    bool shown = false;
+    chooseChartInNextMenu(&shown);
+    QApplication::sendEvent(grid->viewport(), &click);
+    QVERIFY(shown);
+    QVERIFY(newestChart() && newestChart()->column() == 7);
+    QVERIFY(m_presenter->messages.isEmpty());
+}
+
+// Exports through the window's command into path; the presenter's messages afterwards.
+QString TestTableData::exportInto(const QString& path) {
+    m_chooser->next = QStringList{path};
+    QAction* exportCsv = m_window->DrawGrid1()->findChild<QAction*>(QStringLiteral("ExportCsv"));
+    if (!exportCsv)
+        return QStringLiteral("no export command");
+    exportCsv->trigger();
+    return m_presenter->messages.join(QLatin1Char('\n')) + m_presenter->errors.join(QLatin1Char('\n'));
+}
+
+// A service that takes the request and never answers: Cancel ends the wait at once, and the file the
+// user had stays as it was.
+void TestTableData::cancelStopsAStalledExport() {
+    const QString db = m_folder->filePath(QStringLiteral("copy.db"));
+    writeGeneratedDatabase(db, kCopyRows);
+    QVERIFY2(open(db), qPrintable(m_service->errorString()));
+    RecordingServer stall;
+    stall.setResponse(RecordingServer::Response{{}, false});
+    qputenv("STATDESK_HOSTS", (stall.hostPort() + "," + stall.hostPort() + "," + stall.hostPort()).toLatin1());
+    QUrl url(m_window->HttpCli1().URL());
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(stall.port());
+    m_window->HttpCli1().setURL(url.toString());
+
+    const QString path = m_folder->filePath(QStringLiteral("earlier.csv"));
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the user's earlier file\r\n") > 0);
+    earlier.close();
+
+    QString shownLabel;
+    std::chrono::steady_clock::time_point cancelledAt;
+    const std::function<void()> cancelOnceShown = [&] {
+        auto* progress = m_window->findChild<QProgressDialog*>();
+        if (!progress || !progress->isVisible() || stall.connectionCount() == 0) {
+            QTimer::singleShot(50, cancelOnceShown);
+            return;
+        }
+        shownLabel = progress->labelText();
+        cancelledAt = std::chrono::steady_clock::now();
+        QPushButton* cancel = progress->findChild<QPushButton*>();
+        QVERIFY(cancel);
+        cancel->click();
+    };
+    QTimer::singleShot(50, cancelOnceShown);
+    QCOMPARE(exportInto(path), QString());
+    const auto afterCancel = std::chrono::steady_clock::now() - cancelledAt;
+    QCOMPARE(shownLabel, QStringLiteral("Exporting: waiting for the statistics service"));
+    // The exchange would run on for its inactivity limit of many seconds, then try the other hosts.
+    QVERIFY2(afterCancel < std::chrono::seconds(3),
+             qPrintable(QString::number(std::chrono::duration<double>(afterCancel).count())));
+    QCOMPARE(stall.connectionCount(), 1);
+    QVERIFY(!m_window->isBusy());
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the user's earlier file\r\n"));
+}
+
+// A reply that is no result (a proxy's page, say) fails the export and leaves the earlier file.
+void TestTableData::unreadableReplyFailsTheExport() {
+    const QString db = m_folder->filePath(QStringLiteral("copy.db"));
+    writeGeneratedDatabase(db, kCopyRows);
+    QVERIFY2(open(db), qPrintable(m_service->errorString()));
+    RecordingServer proxyPage;
+    proxyPage.setReply(httpReply("<html><body>Please sign in</body></html>\r\n"));
+    qputenv("STATDESK_HOSTS", (proxyPage.hostPort() + "," + proxyPage.hostPort() + "," + proxyPage.hostPort()).toLatin1());
+    QUrl url(m_window->HttpCli1().URL());
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(proxyPage.port());
+    m_window->HttpCli1().setURL(url.toString());
+
+    const QString path = m_folder->filePath(QStringLiteral("earlier.csv"));
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the user's earlier file\r\n") > 0);
+    earlier.close();
+    QCOMPARE(exportInto(path),
+             QStringLiteral("Error|The export stopped after 0 rows and %1 was not written: The statistics "
+                            "service's reply does not begin with a row count: \"<html><body>Please sign in</body></html>\".")
+                 .arg(path));
+    QVERIFY(earlier.open(QIODevice::ReadOnly));
+    QCOMPARE(earlier.readAll(), QByteArray("the user's earlier file\r\n"));
 }
 
 QTEST_MAIN(TestTableData)
