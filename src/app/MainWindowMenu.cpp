@@ -6,6 +6,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcutEvent>
+
+#include <algorithm>
 
 namespace statdesk {
 namespace {
@@ -53,6 +56,40 @@ void addLinkMenu(QMenuBar* bar, QWidget* owner, const char* name, const char* ca
     }
 }
 
+// Opens menu as the bar's own access key does: in the bar, with its first entry that can be chosen
+// active.
+void openFromMenuBar(QMenuBar& bar, QMenu& menu) {
+    bar.setActiveAction(menu.menuAction());
+    const QList<QAction*> entries = menu.actions();
+    const auto first = std::find_if(entries.begin(), entries.end(), [](const QAction* entry) {
+        return entry->isVisible() && entry->isEnabled() && !entry->isSeparator();
+    });
+    if (first != entries.end())
+        menu.setActiveAction(*first);
+}
+
+// The bar takes turns between entries that share an access key; this one keeps its key to itself,
+// and the others stay reachable along the bar.
+class AccessKeyHolder final : public QObject {
+  public:
+    AccessKeyHolder(QMenuBar* bar, QMenu* holder) : QObject(bar), m_bar(bar), m_holder(holder) {
+        bar->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_bar || event->type() != QEvent::Shortcut ||
+            static_cast<QShortcutEvent*>(event)->key() != QKeySequence::mnemonic(m_holder->title()))
+            return false;
+        openFromMenuBar(*m_bar, *m_holder);
+        return true;
+    }
+
+  private:
+    QMenuBar* m_bar;
+    QMenu* m_holder;
+};
+
 } // namespace
 
 void TForm1::buildMenu() {
@@ -73,6 +110,7 @@ void TForm1::buildMenu() {
                 {"&League", "SelectLeague1", Off}});
 
     addEntry(bar, this, {"&Sort", "Sort1", Off});
+    new AccessKeyHolder(bar, select); // Alt+S: Select, never Sort
     addEntry(bar, this, {"&Limit", "Limit1", Off});
     addEntry(bar, this, {"&Reset", "Reset1", Off});
     addLinkMenu(bar, this, "velmora1", "Item 1", 0);

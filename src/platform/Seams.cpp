@@ -53,12 +53,13 @@ class MessageBoxPresenter final : public MessagePresenter {
 class DialogFileChooser final : public FileChooser {
   public:
     QString openFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) override {
-        return remember(filter, choose(parent, filter, defaultSuffix, QFileDialog::AcceptOpen, folderFor(filter), {}));
+        return remember(
+            filter, choose(parent, filter, defaultSuffix, QFileDialog::AcceptOpen, folderFor(filter), {}));
     }
     QString saveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix,
                          const QString& suggestedName) override {
-        return remember(filter,
-                        choose(parent, filter, defaultSuffix, QFileDialog::AcceptSave, folderFor(filter), suggestedName));
+        return remember(filter, choose(parent, filter, defaultSuffix, QFileDialog::AcceptSave,
+                                       folderFor(filter), suggestedName));
     }
 
   private:

@@ -64,11 +64,20 @@ ChartWindow::ChartWindow(DatasetKind kind, std::vector<ChartRow> rows, int colum
     for (int c = 0; c < columnCount(m_family); ++c)
         if (isNumericColumn(m_family, c))
             m_columns->addItem(latin1(columnLongName(m_family, c)), c);
-    auto* save = new QPushButton(QStringLiteral("&Save as..."), this);
+    // The window sits in the main window, whose menu bar has the access keys A, B, I, L, O, R, S, W
+    // and X; a key shared with it would take turns between a menu and a control here.
+    m_columns->setObjectName(QStringLiteral("Columns"));
+    auto* save = new QPushButton(QStringLiteral("Sa&ve as..."), this);
+    save->setObjectName(QStringLiteral("SaveButton"));
     auto* print = new QPushButton(QStringLiteral("&Print..."), this);
+    print->setObjectName(QStringLiteral("PrintButton"));
     auto* bar = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("&Column:"), this);
     label->setBuddy(m_columns);
+    // The chart takes no keys: Tab goes along the bar above it, left to right.
+    m_view->setFocusPolicy(Qt::NoFocus);
+    setTabOrder(m_columns, save);
+    setTabOrder(save, print);
     bar->addWidget(label);
     bar->addWidget(m_columns, 1);
     bar->addWidget(save);
@@ -209,10 +218,12 @@ QString ChartWindow::textAt(const QPoint& position) const {
     const CellFormat& format = columnInfo(m_family, m_column).data;
     const int decimals = format.kind == CellKind::Int ? 0 : format.decimals;
     // A season played for several teams is one point: the tip names them all.
-    const QString season =
-        row.teams.isEmpty() ? seasonLabel(row.season) : QStringLiteral("%1, %2").arg(seasonLabel(row.season), row.teams);
+    const QString season = row.teams.isEmpty()
+                               ? seasonLabel(row.season)
+                               : QStringLiteral("%1, %2").arg(seasonLabel(row.season), row.teams);
     return QStringLiteral("%1\n%2\n%3: %4")
-        .arg(row.name, season, columnTitle(m_family, m_column), QString::number(nearest->value, 'f', decimals));
+        .arg(row.name, season, columnTitle(m_family, m_column),
+             QString::number(nearest->value, 'f', decimals));
 }
 
 // The scene answers a tooltip request itself and would hide ours: the points' tips are given here.

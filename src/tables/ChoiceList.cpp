@@ -1,12 +1,12 @@
 #include "ChoiceList.h"
 
-#include <QApplication>
-#include <QDateTime>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace statdesk {
 
-ChoiceList::ChoiceList(QWidget* parent) : QListWidget(parent) {
+ChoiceList::ChoiceList(QLineEdit* searchField, QWidget* parent)
+    : QListWidget(parent), m_searchField(searchField) {
     setSelectionMode(QAbstractItemView::MultiSelection);
     setUniformItemSizes(true);
 }
@@ -21,21 +21,23 @@ void ChoiceList::moveCurrentTo(int row) {
     scrollTo(index);
 }
 
-// Typed letters within the platform's typing interval add up to one prefix; the first entry that
-// starts with it (at or after the current one when the prefix grows) becomes current.
-void ChoiceList::keyboardSearch(const QString& search) {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const bool continues = now - m_lastTypedMs <= QApplication::keyboardInputInterval();
-    m_lastTypedMs = now;
-    m_typed = continues ? m_typed + search : search;
-    const int start = continues ? std::max(0, currentRow()) : currentRow() + 1;
-    for (int step = 0; step < count(); ++step) {
-        const int row = (start + step) % count();
-        if (item(row)->text().startsWith(m_typed, Qt::CaseInsensitive)) {
-            moveCurrentTo(row);
-            return;
-        }
-    }
+// Keys with Ctrl, Alt or Meta are commands, not typing.
+bool ChoiceList::goesToSearchField(const QKeyEvent& event) const {
+    if (event.key() == Qt::Key_Backspace)
+        return !m_searchField->text().isEmpty();
+    const bool command =
+        event.modifiers().testAnyFlags(Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return !command && !event.text().isEmpty() && event.text().front().isPrint();
+}
+
+// Typing goes on at the end of what the field holds, whatever part of it was selected before.
+void ChoiceList::typeInSearchField(const QKeyEvent& event) {
+    m_searchField->setFocus(Qt::OtherFocusReason);
+    m_searchField->end(false);
+    if (event.key() == Qt::Key_Backspace)
+        m_searchField->backspace();
+    else
+        m_searchField->insert(event.text());
 }
 
 void ChoiceList::keyPressEvent(QKeyEvent* event) {
@@ -65,8 +67,11 @@ void ChoiceList::keyPressEvent(QKeyEvent* event) {
             selectionModel()->select(currentIndex(), QItemSelectionModel::Toggle);
         break;
     default:
-        QListWidget::keyPressEvent(event);
-        return;
+        if (!goesToSearchField(*event)) {
+            QListWidget::keyPressEvent(event);
+            return;
+        }
+        typeInSearchField(*event);
     }
     event->accept();
 }

@@ -17,7 +17,8 @@ bool isRowCount(std::string_view line) {
         line.remove_suffix(1);
     while (!line.empty() && line.front() == ' ')
         line.remove_prefix(1);
-    return !line.empty() && std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !line.empty() &&
+           std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace

@@ -45,7 +45,7 @@ QString titleOf(DatasetKind dataset, ListKind kind) {
 } // namespace
 
 TBtnRightDlg1::TBtnRightDlg1(QWidget* parent)
-    : QDialog(parent), SearchEdit(new SearchField(this)), ListBox1(new ChoiceList(this)),
+    : QDialog(parent), SearchEdit(new SearchField(this)), ListBox1(new ChoiceList(SearchEdit, this)),
       ListBox2(new QListWidget(this)), Label1(new QLabel(this)), Label2(new QLabel(this)) {
     // The search field sits beside the buttons above the full list, which keeps its size; the dialog
     // grows by the field, and the chosen list reaches down to the full list's bottom.
@@ -188,7 +188,8 @@ void TBtnRightDlg1::showEvent(QShowEvent* event) {
     m_chosen.clear();
     ListBox2->clear();
     Label1->setText(QStringLiteral("Items = 0"));
-    SearchEdit->setFocus();
+    // The list first, so that Space chooses; typing moves on to the field.
+    ListBox1->setFocus();
     if (ListBox1->count() > 0)
         ListBox1->selectionModel()->setCurrentIndex(ListBox1->model()->index(0, 0),
                                                     QItemSelectionModel::NoUpdate);

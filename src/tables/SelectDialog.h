@@ -19,6 +19,7 @@ class TableWindow;
 // The select dialog: the values still possible under a window's criteria, from the service; the
 // chosen ones become one criteria group of the window. A search field above the list narrows it to
 // the values containing the typed text; a value chosen stays chosen while the narrowing hides it.
+// The dialog opens with the keyboard in the list; what is typed there goes on in the field.
 class TBtnRightDlg1 final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TBtnRightDlg1)

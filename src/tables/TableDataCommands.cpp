@@ -108,8 +108,10 @@ void TableDataCommands::copyRows() {
     const int firstData = records.front() == RowCache::TotalsRecord ? 0 : records.front();
     const int lastData = std::min(lastRow - 1, lastRecord);
     if (firstData > 0 && lastData >= firstData) {
-        FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Copy"), QStringLiteral("Reading"));
-        if (!readOrSay(progress, [&] { return m_window.fetchMissingRecords(firstData, lastData, std::ref(progress)); }))
+        FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Copy"),
+                               QStringLiteral("Reading"));
+        if (!readOrSay(progress,
+                       [&] { return m_window.fetchMissingRecords(firstData, lastData, std::ref(progress)); }))
             return;
     }
     std::vector<int> columns;
@@ -176,7 +178,9 @@ ChartWindow* TableDataCommands::chartColumn(int column) {
         const auto read = [&] {
             return reader.read(
                 0, kMostChartRows + 1,
-                [&](long long, std::span<const std::string_view> fields) { rows.push_back(chartRow(family, fields)); },
+                [&](long long, std::span<const std::string_view> fields) {
+                    rows.push_back(chartRow(family, fields));
+                },
                 std::ref(progress));
         };
         if (!readOrSay(progress, read))
@@ -188,7 +192,8 @@ ChartWindow* TableDataCommands::chartColumn(int column) {
                                        refusal.arg(reader.totalRows()).arg(kMostChartRows));
         return nullptr;
     }
-    auto* chart = new ChartWindow(m_window.kind(), combineSeasons(family, std::move(rows)), chartedColumn(column));
+    auto* chart =
+        new ChartWindow(m_window.kind(), combineSeasons(family, std::move(rows)), chartedColumn(column));
     auto* frame = qobject_cast<QMdiSubWindow*>(m_window.parentWidget());
     if (frame && frame->mdiArea()) {
         QMdiSubWindow* chartFrame = frame->mdiArea()->addSubWindow(chart);

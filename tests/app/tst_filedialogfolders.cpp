@@ -51,7 +51,8 @@ void answerNextDialog(Answer& answer) {
 QString save(const QString& filter, const QString& choose, QString* openedIn) {
     Answer answer{{}, choose};
     answerNextDialog(answer);
-    const QString path = seams::fileChooser().saveFileName(nullptr, filter, QStringLiteral("x"), QStringLiteral("a.x"));
+    const QString path =
+        seams::fileChooser().saveFileName(nullptr, filter, QStringLiteral("x"), QStringLiteral("a.x"));
     *openedIn = answer.openedIn;
     return path;
 }
@@ -105,7 +106,8 @@ class FileDialogFolders : public QObject {
                  definitions + QStringLiteral("/wide.bkp"));
         Answer answer{{}, QString()};
         answerNextDialog(answer);
-        QCOMPARE(seams::fileChooser().openFileName(nullptr, kPlayersDefinition, QStringLiteral("bkp")), QString());
+        QCOMPARE(seams::fileChooser().openFileName(nullptr, kPlayersDefinition, QStringLiteral("bkp")),
+                 QString());
         QCOMPARE(answer.openedIn, definitions);
     }
 };

@@ -11,6 +11,7 @@
 #include "WelcomeBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -19,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,12 @@ class RecordingChild final : public QWidget {
     QString m_name;
 };
 
+// Keys go where the user's would: to the focus, or to the window while nothing has it.
+void pressInWindow(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : &window, key, modifiers);
+}
+
 BrandRecord quietBrand() {
     BrandRecord brand;
     brand.Title = QStringLiteral("Test Title");
@@ -60,6 +68,7 @@ class TestMainWindow : public QObject {
     void menuTree_data();
     void menuTree();
     void linkMenusSitAtPositionsFiveAndSix();
+    void altSOpensSelectEveryTimeAndSortIsOneRightAway();
     void setUpAppliesBrand();
     void setUpStopsAtFirstErrorAndReportsOnce();
     void sharedDialogsInOrderWithTheirTexts();
@@ -151,6 +160,35 @@ void TestMainWindow::linkMenusSitAtPositionsFiveAndSix() {
     QCOMPARE(top.at(6)->objectName(), QStringLiteral("Item1001"));
     QCOMPARE(top.at(12)->objectName(), QStringLiteral("Exit1"));
     QCOMPARE(window.menu("velmora1")->actions().size(), 49);
+}
+
+// Select and Sort share the access key S.
+void TestMainWindow::altSOpensSelectEveryTimeAndSortIsOneRightAway() {
+    TForm1 window;
+    QAction* sort = window.action("Sort1");
+    QAction* player = window.action("Selectplayer1");
+    sort->setEnabled(true); // as with a table window open
+    player->setEnabled(true);
+    QSignalSpy sorted(sort, &QAction::triggered);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QMenu* select = window.menu("Select1");
+    for (int time = 1; time <= 4; ++time) {
+        pressInWindow(window, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::activePopupWidget(), select);
+        QCOMPARE(select->activeAction(), player);
+        QTest::keyClick(select, Qt::Key_Escape);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
+    QCOMPARE(sorted.count(), 0);
+
+    pressInWindow(window, Qt::Key_S, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), select);
+    QTest::keyClick(select, Qt::Key_Right);
+    QTRY_COMPARE(window.menuBar()->activeAction(), sort);
+    QCOMPARE(sort->text(), QStringLiteral("&Sort"));
+    pressInWindow(window, Qt::Key_Return);
+    QCOMPARE(sorted.count(), 1);
 }
 
 void TestMainWindow::setUpAppliesBrand() {

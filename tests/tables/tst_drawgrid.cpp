@@ -290,7 +290,8 @@ void TestDrawGrid::selectsWholeRows_data() {
     QTest::newRow("escape drops it") << QStringList{"click 3", "shift-down", "escape"} << -1 << -1;
     QTest::newRow("a plain arrow drops it") << QStringList{"click 3", "shift-down", "down"} << -1 << -1;
     QTest::newRow("a plain click selects no rows") << QStringList{"click 3"} << -1 << -1;
-    QTest::newRow("shift-ctrl-end selects to the last row") << QStringList{"click 5", "shift-ctrl-end"} << 5 << 249;
+    QTest::newRow("shift-ctrl-end selects to the last row")
+        << QStringList{"click 5", "shift-ctrl-end"} << 5 << 249;
     QTest::newRow("shift-ctrl-home selects to the first row")
         << QStringList{"click 9", "shift-ctrl-home"} << 2 << 9;
     QTest::newRow("ctrl-end drops it") << QStringList{"click 3", "shift-down", "ctrl-end"} << -1 << -1;
@@ -356,14 +357,14 @@ void TestDrawGrid::paintsSelectedRowsInTheHighlight() {
     QCOMPARE(image.pixelColor(5, 3), QColor(Qt::white));
 }
 
-
 // Home and End: the first and last shown column of the row; with Ctrl, the first and last row.
 void TestDrawGrid::homeAndEndGoToTheEdges() {
     DrawGrid grid;
     prepare(grid, 250, 500, 330);
     grid.setColumnWidth(3, 0);
     grid.setColumnWidth(39, 0);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(210, 2 * kRowHeight + 5 * kRowHeight + 5));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(210, 2 * kRowHeight + 5 * kRowHeight + 5));
     const int row = grid.currentRow();
     QTest::keyClick(&grid, Qt::Key_End);
     QCOMPARE(grid.currentColumn(), 38);

@@ -7,6 +7,7 @@
 #include "TableWindow.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -70,14 +71,32 @@ QStringList itemTexts(const QListWidget* list) {
     return texts;
 }
 
-// Typed as a keyboard would: letters outside ASCII arrive as text with no key code of their own.
-void type(QWidget* widget, const QString& text) {
+// Typed as a keyboard would, each key where the focus is when it comes: letters outside ASCII
+// arrive as text with no key code of their own.
+void type(QWidget* window, const QString& text) {
     for (QChar c : text) {
+        QWidget* focus = window->focusWidget();
+        QVERIFY(focus);
         if (c.unicode() < 0x80)
-            QTest::keyClick(widget, c.toLatin1());
+            QTest::keyClick(focus, c.toLatin1());
         else
-            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// A step of a keyboard sequence: one of these keys, or else text typed.
+const QHash<QString, QKeyCombination>& namedKeys() {
+    static const QHash<QString, QKeyCombination> keys = {
+        {"<Space>", Qt::Key_Space},
+        {"<Down>", Qt::Key_Down},
+        {"<Home>", Qt::Key_Home},
+        {"<Tab>", Qt::Key_Tab},
+        {"<Backtab>", Qt::ShiftModifier | Qt::Key_Backtab},
+        {"<Backspace>", Qt::Key_Backspace},
+        {"<Escape>", Qt::Key_Escape},
+        {"<Enter>", Qt::Key_Return},
+    };
+    return keys;
 }
 
 } // namespace
@@ -89,6 +108,8 @@ class TestSelectSearch : public QObject {
     void init();
     void cleanup();
 
+    void keySequencesSendTheChosenValues_data();
+    void keySequencesSendTheChosenValues();
     void typedTextNarrowsAndEnterChooses_data();
     void typedTextNarrowsAndEnterChooses();
     void choicesOutlastTheNarrowingAndEnterTakesTheItemMovedTo();
@@ -137,6 +158,76 @@ void TestSelectSearch::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(focus, key, modifiers);
 }
 
+// Each sequence ends by closing the dialog; the values chosen are what the service then receives,
+// and nothing at all when the dialog was cancelled.
+void TestSelectSearch::keySequencesSendTheChosenValues_data() {
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QByteArrayList>("sent");
+
+    const QByteArray calderon = "Jos\xe9 Calder\xf3n";
+    QTest::newRow("Space chooses the first item, Enter confirms")
+        << QStringList{"<Space>", "<Enter>"} << QByteArrayList{"Michael Jordan"};
+    QTest::newRow("Down moves, Space toggles")
+        << QStringList{"<Down>", "<Space>", "<Down>", "<Space>", "<Space>", "<Enter>"}
+        << QByteArrayList{"Adonis Jordan"};
+    QTest::newRow("typed text goes to the field, where Space types")
+        << QStringList{"michael", "<Space>", "a", "<Enter>"} << QByteArrayList{"Michael Adams"};
+    QTest::newRow("a first letter without a key code") << QStringList{QStringLiteral("žan t"), "<Enter>"}
+                                                       << QByteArrayList{"\x8e"
+                                                                         "an Tabak"};
+    QTest::newRow("a choice in the list, then typing")
+        << QStringList{"<Space>", "calderon", "<Enter>"} << QByteArrayList{calderon, "Michael Jordan"};
+    QTest::newRow("typing in the list again goes on at the end of the field")
+        << QStringList{"jordan ", "<Home>", "<Tab>", "h", "<Enter>"} << QByteArrayList{"Jordan Hill"};
+    QTest::newRow("Enter in the field takes the item moved to")
+        << QStringList{"jordan", "<Down>", "<Down>", "<Backtab>", "<Enter>"}
+        << QByteArrayList{"Adonis Jordan"};
+    QTest::newRow("Backspace in the list with an empty field does nothing")
+        << QStringList{"<Down>", "<Backspace>", "<Space>", "<Enter>"} << QByteArrayList{"Adonis Jordan"};
+    QTest::newRow("Backspace in the list takes back a typed letter")
+        << QStringList{"calderonx", "<Down>", "<Backspace>", "<Enter>"} << QByteArrayList{calderon};
+    QTest::newRow("Escape empties the field, Tab goes into the whole list")
+        << QStringList{"zan", "<Escape>", "<Tab>", "<Down>", "<Space>", "<Enter>"}
+        << QByteArrayList{"Adonis Jordan"};
+    QTest::newRow("Escape empties the field, then cancels")
+        << QStringList{"<Space>", "zan", "<Escape>", "<Escape>"} << QByteArrayList{};
+    QTest::newRow("Escape in the list cancels") << QStringList{"<Space>", "<Escape>"} << QByteArrayList{};
+}
+
+void TestSelectSearch::keySequencesSendTheChosenValues() {
+    QFETCH(QStringList, keys);
+    QFETCH(QByteArrayList, sent);
+    DialogDriver driver(m_select.get(), QDialog::Accepted); // a dialog left open would confirm
+    bool closedByKeys = false;
+    driver.then([&](QDialog&) {
+        QVERIFY(QTest::qWaitForWindowActive(m_select.get()));
+        QCOMPARE(m_select->focusWidget(), m_select->ListBox1);
+        QCOMPARE(m_select->ListBox1->currentRow(), 0);
+        for (const QString& step : keys) {
+            const auto key = namedKeys().constFind(step);
+            if (key != namedKeys().cend())
+                press(key->key(), key->keyboardModifiers());
+            else
+                type(m_select.get(), step);
+        }
+        closedByKeys = !m_select->isVisible();
+    });
+    m_select->SelectValues(*m_window, ListKind::Players);
+    QCOMPARE(driver.shown(), 1);
+    QVERIFY(closedByKeys);
+    if (sent.isEmpty()) {
+        QVERIFY(m_window->requestState().CriteriaList.isEmpty());
+        QCOMPARE(m_service->connectionCount(), 2); // the opening page and the list
+        return;
+    }
+    QByteArray criteria = "\r\n";
+    for (const QByteArray& value : sent)
+        criteria += "A" + value + "\r\n";
+    QCOMPARE(m_service->connectionCount(), 3);
+    const QByteArray body = bodyOf(m_service->lastRequest());
+    QCOMPARE(body.mid(body.indexOf("\r\n")), criteria + "*\r\n\x1a");
+}
+
 void TestSelectSearch::typedTextNarrowsAndEnterChooses_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown");
@@ -182,9 +273,10 @@ void TestSelectSearch::typedTextNarrowsAndEnterChooses() {
     bool stayed = false;
     driver.then([&](QDialog&) {
         QVERIFY(QTest::qWaitForWindowActive(m_select.get()));
-        QCOMPARE(m_select->focusWidget(), m_select->SearchEdit);
+        QCOMPARE(m_select->focusWidget(), m_select->ListBox1);
         QCOMPARE(m_select->Label2->text(), QStringLiteral("Listed = %1").arg(fixture().size()));
-        type(m_select->focusWidget(), typed);
+        type(m_select.get(), typed);
+        QCOMPARE(m_select->focusWidget(), m_select->SearchEdit); // the first letter took the keyboard there
         QCOMPARE(m_select->SearchEdit->text(), typed);
         QCOMPARE(itemTexts(m_select->ListBox1), shown);
         QCOMPARE(m_select->Label2->text(), QStringLiteral("Listed = %1").arg(shown.size()));
@@ -215,7 +307,7 @@ void TestSelectSearch::choicesOutlastTheNarrowingAndEnterTakesTheItemMovedTo() {
     driver.then([&](QDialog&) {
         QVERIFY(QTest::qWaitForWindowActive(m_select.get()));
         QListWidget* list = m_select->ListBox1;
-        type(m_select->focusWidget(), "jordan");
+        type(m_select.get(), "jordan");
         press(Qt::Key_Down); // into the list, on its first item
         QCOMPARE(m_select->focusWidget(), list);
         QCOMPARE(list->currentItem()->text(), QStringLiteral("Michael Jordan"));
@@ -234,7 +326,7 @@ void TestSelectSearch::choicesOutlastTheNarrowingAndEnterTakesTheItemMovedTo() {
         QCOMPARE(list->selectedItems().first()->text(), QStringLiteral("Adonis Jordan"));
 
         // A choice hidden by the narrowing stays chosen; one made in the narrowed list joins it.
-        type(m_select->SearchEdit, "calder");
+        type(m_select.get(), "calder");
         press(Qt::Key_Tab);
         press(Qt::Key_Space);
         QCOMPARE(itemTexts(m_select->ListBox2),
@@ -244,7 +336,7 @@ void TestSelectSearch::choicesOutlastTheNarrowingAndEnterTakesTheItemMovedTo() {
         // Several matches: Enter takes the item the user went to and came back from.
         press(Qt::Key_Backtab, Qt::ShiftModifier);
         m_select->SearchEdit->clear();
-        type(m_select->SearchEdit, "jordan");
+        type(m_select.get(), "jordan");
         QCOMPARE(list->selectedItems().size(), 1); // Adonis Jordan, shown again
         press(Qt::Key_Tab);
         press(Qt::Key_Down);
@@ -264,7 +356,7 @@ void TestSelectSearch::choicesOutlastTheNarrowingAndEnterTakesTheItemMovedTo() {
     // none to make among several, and with an empty field it is OK, as it always was.
     m_service->queueResponse({fixtureReply(), true, true});
     driver.then([&](QDialog&) {
-        type(m_select->focusWidget(), "michael");
+        type(m_select.get(), "michael");
         press(Qt::Key_Down);
         press(Qt::Key_Down);
         press(Qt::Key_Space);
@@ -289,7 +381,7 @@ void TestSelectSearch::escapeEmptiesTheFieldThenCancels() {
     m_window->requestState().CriteriaList = {"C1990", "*"};
     DialogDriver driver(m_select.get(), QDialog::Accepted); // a dialog left open would confirm
     driver.then([&](QDialog&) {
-        type(m_select->focusWidget(), "die ");
+        type(m_select.get(), "die ");
         QCOMPARE(itemTexts(m_select->ListBox1), QStringList{"Eddie Jordan"});
         press(Qt::Key_Escape);
         QVERIFY(m_select->isVisible());
@@ -306,13 +398,14 @@ void TestSelectSearch::escapeEmptiesTheFieldThenCancels() {
     // The next use starts with an empty field and the whole list.
     m_service->queueResponse({fixtureReply(), true, true});
     driver.then([&](QDialog&) {
-        type(m_select->focusWidget(), "zan");
+        type(m_select.get(), "zan");
         m_select->CancelBtn->click();
     });
     m_select->SelectValues(*m_window, ListKind::Players);
     m_service->queueResponse({fixtureReply(), true, true});
     driver.then([&](QDialog&) {
         QVERIFY(m_select->SearchEdit->text().isEmpty());
+        QCOMPARE(m_select->focusWidget(), m_select->ListBox1); // not the field it was left in
         QCOMPARE(m_select->ListBox1->count(), fixture().size());
         QCOMPARE(m_select->ListBox1->currentRow(), 0);
         m_select->CancelBtn->click();

@@ -1,13 +1,13 @@
 #include "ChartWindow.h"
-#include "RecordingServer.h"
 #include "DrawGrid.h"
 #include "FakeSeams.h"
+#include "RecordingServer.h"
 #include "ResultFixture.h"
 #include "ServiceProcess.h"
 #include "TFormSort3.h"
+#include "THttpCli.h"
 #include "TableDataCommands.h"
 #include "TableWindow.h"
-#include "THttpCli.h"
 
 #include <QAction>
 #include <QChart>
@@ -449,7 +449,6 @@ void TestTableData::chartSavesAndPrints() {
     QVERIFY(printed.read(5) == "%PDF-");
 }
 
-
 ChartWindow* TestTableData::newestChart() const {
     const QList<QMdiSubWindow*> frames = m_area->subWindowList(QMdiArea::CreationOrder);
     return frames.isEmpty() ? nullptr : qobject_cast<ChartWindow*>(frames.last()->widget());
@@ -467,9 +466,12 @@ void TestTableData::chartsATradedSeasonAsOnePoint() {
         int points;
     };
     const Part parts[] = {
-        {"Moved, Al", "6-8", "HOU", 1994, 46, 1000}, {"Moved, Al", "6-8", "POR", 1994, 30, 520},
-        {"Moved, Al", "6-8", "POR", 1995, 80, 1600}, {"Twice, Bo", "6-1", "NYK", 1994, 50, 500},
-        {"Twice, Bo", "6-1", "NYK", 1995, 60, 720},  {"Twice, Bo", "7-0", "BOS", 1995, 20, 100},
+        {"Moved, Al", "6-8", "HOU", 1994, 46, 1000},
+        {"Moved, Al", "6-8", "POR", 1994, 30, 520},
+        {"Moved, Al", "6-8", "POR", 1995, 80, 1600},
+        {"Twice, Bo", "6-1", "NYK", 1994, 50, 500},
+        {"Twice, Bo", "6-1", "NYK", 1995, 60, 720},
+        {"Twice, Bo", "7-0", "BOS", 1995, 20, 100},
         // No height recorded: the only other "Moved, Al" it can be.
         {"Moved, Al", "-999", "DEN", 1996, 10, 90},
     };
@@ -487,7 +489,8 @@ void TestTableData::chartsATradedSeasonAsOnePoint() {
     const QString db = m_folder->filePath(QStringLiteral("traded.db"));
     writeFixtureDatabase(db, tables);
     QVERIFY2(open(db), qPrintable(m_service->errorString()));
-    m_window->appendCriteriaGroup({QStringLiteral("AMoved, Al"), QStringLiteral("ATwice, Bo"), QStringLiteral("*")});
+    m_window->appendCriteriaGroup(
+        {QStringLiteral("AMoved, Al"), QStringLiteral("ATwice, Bo"), QStringLiteral("*")});
     m_window->Refetch();
     auto* commands = m_window->findChild<TableDataCommands*>();
     QVERIFY(commands);
@@ -538,9 +541,21 @@ void TestTableData::selectionIsDroppedWhenTheResultChanges() {
         return grid->hasRowSelection() && grid->firstSelectedRow() == 3 && grid->lastSelectedRow() == 4;
     };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"select", [&] { window->appendCriteriaGroup({QStringLiteral("E6!0!100!")}); window->Refetch(); }},
-        {"sort", [&] { window->requestState().SortCodes = {6}; window->Refetch(); }},
-        {"limit", [&] { window->appendCriteriaGroup({QStringLiteral("E6!0!50!")}); window->Refetch(); }},
+        {"select",
+         [&] {
+             window->appendCriteriaGroup({QStringLiteral("E6!0!100!")});
+             window->Refetch();
+         }},
+        {"sort",
+         [&] {
+             window->requestState().SortCodes = {6};
+             window->Refetch();
+         }},
+        {"limit",
+         [&] {
+             window->appendCriteriaGroup({QStringLiteral("E6!0!50!")});
+             window->Refetch();
+         }},
         {"reset", [&] { window->Reset(); }},
     };
     for (const auto& [name, change] : changes) {
@@ -569,7 +584,8 @@ void TestTableData::contextMenuChartsTheColumnItWasOpenedFor() {
     QCOMPARE(grid->currentColumn(), 28);
     const std::vector<std::pair<const char*, std::function<void()>>> openers = {
         {"Shift+F10", [&] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); }},
-        {"Menu key", [&] {
+        {"Menu key",
+         [&] {
              QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(), grid->mapToGlobal(QPoint()));
              QApplication::sendEvent(grid, &menuKey);
          }},
@@ -615,7 +631,8 @@ void TestTableData::cancelStopsAStalledExport() {
     QVERIFY2(open(db), qPrintable(m_service->errorString()));
     RecordingServer stall;
     stall.setResponse(RecordingServer::Response{{}, false});
-    qputenv("STATDESK_HOSTS", (stall.hostPort() + "," + stall.hostPort() + "," + stall.hostPort()).toLatin1());
+    qputenv("STATDESK_HOSTS",
+            (stall.hostPort() + "," + stall.hostPort() + "," + stall.hostPort()).toLatin1());
     QUrl url(m_window->HttpCli1().URL());
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(stall.port());
@@ -660,7 +677,8 @@ void TestTableData::unreadableReplyFailsTheExport() {
     QVERIFY2(open(db), qPrintable(m_service->errorString()));
     RecordingServer proxyPage;
     proxyPage.setReply(httpReply("<html><body>Please sign in</body></html>\r\n"));
-    qputenv("STATDESK_HOSTS", (proxyPage.hostPort() + "," + proxyPage.hostPort() + "," + proxyPage.hostPort()).toLatin1());
+    qputenv("STATDESK_HOSTS",
+            (proxyPage.hostPort() + "," + proxyPage.hostPort() + "," + proxyPage.hostPort()).toLatin1());
     QUrl url(m_window->HttpCli1().URL());
     url.setHost(QStringLiteral("127.0.0.1"));
     url.setPort(proxyPage.port());
@@ -670,10 +688,12 @@ void TestTableData::unreadableReplyFailsTheExport() {
     QFile earlier(path);
     QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the user's earlier file\r\n") > 0);
     earlier.close();
-    QCOMPARE(exportInto(path),
-             QStringLiteral("Error|The export stopped after 0 rows and %1 was not written: The statistics "
-                            "service's reply does not begin with a row count: \"<html><body>Please sign in</body></html>\".")
-                 .arg(path));
+    QCOMPARE(
+        exportInto(path),
+        QStringLiteral(
+            "Error|The export stopped after 0 rows and %1 was not written: The statistics "
+            "service's reply does not begin with a row count: \"<html><body>Please sign in</body></html>\".")
+            .arg(path));
     QVERIFY(earlier.open(QIODevice::ReadOnly));
     QCOMPARE(earlier.readAll(), QByteArray("the user's earlier file\r\n"));
 }

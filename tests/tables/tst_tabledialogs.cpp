@@ -244,23 +244,19 @@ void TestTableDialogs::aValueTwiceInTheReplyIsChosenOnce() {
     QCOMPARE(driver.shown(), 1);
 }
 
-// Under the desktop style the platform's type-ahead would choose every entry it passes.
+// Under the desktop style the platform's list would choose every entry the keyboard passes.
 void TestTableDialogs::keyboardChoosesAndConfirms() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QCOMPARE(QApplication::style()->name(), QStringLiteral("fusion"));
     TableWindow* window = open(DatasetKind::PlayersRegular);
     m_service->queueResponse({listReply({"Adams", "Baker", "Carter", "Davis"}), true, true});
-    const int typingInterval = QApplication::keyboardInputInterval();
     DialogDriver driver(m_select.get());
     driver.then([&](QDialog&) {
         QListWidget* list = m_select->ListBox1;
-        QCOMPARE(m_select->focusWidget(), m_select->SearchEdit); // the search field first, the list a Tab on
-        QTest::keyClick(m_select->SearchEdit, Qt::Key_Tab);
-        QCOMPARE(m_select->focusWidget(), list);
-        // Letters typed within the typing interval make one word: an interval no loaded machine
-        // outlasts between two key clicks, and later one that any pause outlasts.
-        QApplication::setKeyboardInputInterval(60000);
-        QTest::keyClicks(list, "ca"); // typing the first letters reaches the entry
+        QCOMPARE(m_select->focusWidget(), list); // the list first, on its first item
+        QCOMPARE(list->currentRow(), 0);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(list->currentRow(), 2);
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_End);
@@ -270,17 +266,21 @@ void TestTableDialogs::keyboardChoosesAndConfirms() {
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(itemTexts(m_select->ListBox2), (QStringList{"Adams"}));
         QTest::keyClick(list, Qt::Key_Space); // Space toggles
-        QApplication::setKeyboardInputInterval(1);
-        QTest::qWait(20); // a new word starts
-        QTest::keyClicks(list, "c");
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Space);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Space);
         QCOMPARE(itemTexts(m_select->ListBox2), (QStringList{"Carter", "Davis"}));
+        QTest::keyClicks(list, "ca"); // typing in the list narrows it and chooses nothing more
+        QCOMPARE(m_select->focusWidget(), m_select->SearchEdit);
+        QCOMPARE(itemTexts(list), QStringList{"Carter"});
+        QCOMPARE(itemTexts(m_select->ListBox2), (QStringList{"Carter", "Davis"}));
+        QTest::keyClick(m_select->SearchEdit, Qt::Key_Escape);
+        QTest::keyClick(m_select->SearchEdit, Qt::Key_Tab);
         QTest::keyClick(list, Qt::Key_Return);
     });
     m_select->SelectValues(*window, ListKind::Players);
-    QApplication::setKeyboardInputInterval(typingInterval);
     QCOMPARE(window->requestState().CriteriaList, (QStringList{"ACarter", "ADavis", "*"}));
 }
 
