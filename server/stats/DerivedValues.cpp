@@ -1,6 +1,7 @@
 #include "DerivedValues.h"
 
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace statdesk::stats {
@@ -106,9 +107,26 @@ double sentinel(Family family, int field) {
                                                                                    : kTeamMissingInteger;
 }
 
+// The NBA (and the BAA before it) had no three-point line before 1979-80: none were made or tried there.
+constexpr int kFirstThreePointSeason = 1979;
+constexpr int kFirstCenturyYear = 46; // "4647" is 1946-47, "0001" 2000-01
+
+bool hadNoThreePointLine(const StatRow& row) {
+    const std::string& league = row.text[row.family == Family::Players ? 1 : 2];
+    const std::string& season = row.text[4];
+    if (league == "BAA")
+        return true;
+    if (league != "NBA" || season.size() != 4 || season[0] < '0' || season[0] > '9' || season[1] < '0' ||
+        season[1] > '9')
+        return false;
+    const int twoDigits = (season[0] - '0') * 10 + (season[1] - '0');
+    return (twoDigits >= kFirstCenturyYear ? 1900 : 2000) + twoDigits < kFirstThreePointSeason;
+}
+
 class Row {
   public:
     explicit Row(StatRow& row) : m_row(row) {}
+    bool hadNoThreePointLine() const { return stats::hadNoThreePointLine(m_row); }
     Value get(int field) const {
         const double v = m_row.value[static_cast<size_t>(field)];
         if (isMissingValue(m_row.family, field, v))
@@ -150,7 +168,17 @@ Value pointsFrom(Value fgm, Value threes, Value ftm) {
     return fgm && ftm ? Value(*fgm * 2 + threes.value_or(0) + *ftm) : std::nullopt;
 }
 
+// Three-pointers of an era without the line are 0, so that its effective and two-point percentages equal the
+// field goal percentage; the three-point percentage stays missing (0 of 0).
+void zeroThreesWithoutLine(Row& r, std::initializer_list<int> fields) {
+    if (!r.hadNoThreePointLine())
+        return;
+    for (int f : fields)
+        r.set(f, 0.0);
+}
+
 void computePlayer(Row& r) {
+    zeroThreesWithoutLine(r, {p3m, p3a});
     fillSum(r, pTreb, r.get(pOreb) + r.get(pDreb));
     fillSum(r, pPoints, pointsFrom(r.get(pFgm), r.get(p3m), r.get(pFtm)));
 
@@ -200,6 +228,7 @@ void computeTeamShooting(Row& r, int offset) {
 }
 
 void computeTeam(Row& r) {
+    zeroThreesWithoutLine(r, {t3m, t3a, t3m + kDefOffset, t3a + kDefOffset});
     computeTeamShooting(r, 0);
     computeTeamShooting(r, kDefOffset);
     fillSum(r, tOffPoints, pointsFrom(r.get(tFgm), r.get(t3m), r.get(tFtm)));

@@ -25,6 +25,8 @@ bool isCountingField(Family family, int field);
 
 // Fills every derived field from the counting fields; a derived value whose input is missing or whose
 // divisor is 0 becomes the family's sentinel (the team point difference per game becomes 0 instead).
+// An NBA or BAA row of a season before 1979-80 (league and season texts) gets 0 three-pointers made and
+// attempted, as there was no three-point line.
 void computeDerived(StatRow& row);
 
 } // namespace statdesk::stats

@@ -225,7 +225,7 @@ QStringList dataSourcesText() {
     text("sumitrodatta/contract-prediction-2020 - regular-season player totals");
     text("     1946-47 to 2019-20 (2019-20 as of the March 2020 suspension)");
     text("sumitrodatta/bball-reference-datasets - team and opponent totals, wins/losses, team names and "
-         "codes, heights, the player-season bridge");
+         "codes, players' keys, names and heights, the season rosters");
     text("     1946-47 to 2024-25");
     text(
         "HuyTu7/NBA-BasketballStats (\"basketballreference.com stats download 1.1\") - playoff player totals "
@@ -242,6 +242,8 @@ QStringList dataSourcesText() {
     text("     2009-10 to 2022-23");
     text("NocturneBear/NBA-Data-2010-2024 (MIT) - playoff team game logs 2010-11 to 2023-24");
     text("     2010-11 to 2023-24");
+    text("gabriel1200/site_Data - playoff rosters with the players' keys (index_master_ps.csv)");
+    text("     1956-57 to 2004-05");
     text("");
     text("The basketballreference.com stats download asks to credit basketballreference.com.");
     text("Seasons without a source are not in the tables: player playoffs after 2004-05, team playoffs");

@@ -258,7 +258,7 @@ void ServiceRealRowsTest::datasetsHoldTheirDocumentedRowCounts_data() {
     QTest::addColumn<QByteArray>("rows");
     QTest::addColumn<int>("fields");
     QTest::newRow("players regular") << QByteArray("/cgi-bin/getbplayer-1.exe") << QByteArray("26345") << 76;
-    QTest::newRow("players playoffs") << QByteArray("/cgi-bin/getbplayer2-1.exe") << QByteArray("7749") << 76;
+    QTest::newRow("players playoffs") << QByteArray("/cgi-bin/getbplayer2-1.exe") << QByteArray("8031") << 76;
     QTest::newRow("teams regular") << QByteArray("/cgi-bin/getbteam-1.exe") << QByteArray("1788") << 89;
     QTest::newRow("teams playoffs") << QByteArray("/cgi-bin/getbteam2-1.exe") << QByteArray("1025") << 89;
 }
@@ -286,10 +286,10 @@ void ServiceRealRowsTest::knownSeasonsArriveWhole_data() {
     // Player Totals.csv, season 1988; height 78 inches.
     const PlayerSeason jordan{"Michael Jordan", "NBA", "CHI", "Chicago Bulls", "8788", "6-6",
         82, 3311, 1069, 1998, 7, 53, 723, 860, 139, 310, 449, 485, 270, 259, 252, 131, 2868};
-    // Player Totals.csv, season 1962, which writes 0 for what the league did not record yet: three-pointers,
-    // split rebounds, steals, blocks, turnovers; height 85 inches.
+    // Player Totals.csv, season 1962, which writes 0 for what the league did not record yet: split rebounds,
+    // steals, blocks, turnovers; no three-point line yet, so 0 three-pointers; height 85 inches.
     const PlayerSeason wilt{"Wilt Chamberlain", "NBA", "PHW", "Philadelphia Warriors", "6162", "7-1",
-        80, 3882, 1597, 3159, none, none, 835, 1363, none, none, 2052, 192, 123, none, none, none, 4029};
+        80, 3882, 1597, 3159, 0, 0, 835, 1363, none, none, 2052, 192, 123, none, none, none, 4029};
     // player_playoffs.txt: JORDAMI01, year 1990, CHI, N.
     const PlayerSeason jordanPlayoffs{"Michael Jordan", "NBA", "CHI", "Chicago Bulls", "9091", "6-6",
         17, 689, 197, 376, 10, 26, 125, 148, 18, 90, 108, 142, 53, 40, 43, 23, 529};
@@ -302,12 +302,12 @@ void ServiceRealRowsTest::knownSeasonsArriveWhole_data() {
         82, 72, 10, 39, 2, 33, 8, 0, 0, 19730,
         {3293, 6892, 544, 1349, 1495, 2004, 1247, 2411, 3658, 2033, 1807, 745, 1175, 345, 8625},
         {2880, 6428, 437, 1249, 1424, 1985, 981, 2136, 3117, 1592, 1856, 595, 1405, 312, 7621}};
-    // The same files, season 1971 (year 1970): no three-pointers, split rebounds, steals or blocks ("NA"),
-    // and turnovers (1686 and 1569 in the file) from before the league recorded them.
+    // The same files, season 1971 (year 1970): no three-point line yet (0 three-pointers); no split rebounds,
+    // steals or blocks ("NA"), and turnovers (1686 and 1569 in the file) from before the league recorded them.
     const TeamSeason milwaukee{"MIL", "Milwaukee Bucks", "NBA", "MW", "7071",
         82, 66, 16, 34, 2, 28, 13, 4, 1, 19780,
-        {3972, 7803, none, none, 1766, 2379, none, none, 4344, 2249, 1847, none, none, none, 9710},
-        {3489, 8224, none, none, 1727, 2322, none, none, 4004, 1923, 1770, none, none, none, 8705}};
+        {3972, 7803, 0, 0, 1766, 2379, none, none, 4344, 2249, 1847, none, none, none, 9710},
+        {3489, 8224, 0, 0, 1727, 2322, none, none, 4004, 1923, 1770, none, none, none, 8705}};
     // play_off_totals_2010_2024.csv, 2016-17: the 17 GSW lines summed, and their opponents' lines; 48 game
     // minutes each, five player-minutes per game minute; home "vs.", away "@"; no neutral courts known.
     // Division: PC in the last season that names one (2011), carried forward.

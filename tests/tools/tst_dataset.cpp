@@ -3,6 +3,8 @@
 #include "CsvTable.h"
 #include "DatasetRows.h"
 #include "DerivedValues.h"
+#include "PlayerKeys.h"
+#include "PlayerNames.h"
 #include "Seasons.h"
 #include "TextFit.h"
 
@@ -116,8 +118,8 @@ class TestDataset : public QObject {
     // become missing, and so does everything derived from them.
     void blanksUnrecordedStatistics() {
         Dataset nba{"t", Family::Players, {}};
-        // 1972-73: steals unrecorded by rule; zero three-pointers as the source writes them.
-        nba.rows.push_back({1972, playerRow({{6, 82},
+        // 1972-73: steals unrecorded by rule; no three-point line yet.
+        auto early = playerRow({{6, 82},
                                              {7, 3000},
                                              {8, 500},
                                              {9, 1000},
@@ -129,15 +131,17 @@ class TestDataset : public QObject {
                                              {22, 300},
                                              {23, 200},
                                              {25, 0},
-                                             {45, 1200}})});
+                                             {45, 1200}});
+        early.text[4] = "7273";
+        nba.rows.push_back({1972, early});
         finishDataset(nba);
         const auto& r = nba.rows.front().row;
         QCOMPARE(at(r, 25), double(kPlayerMissing)); // steals
-        QCOMPARE(at(r, 13), double(kPlayerMissing)); // three-pointers
         QCOMPARE(at(r, 29), double(kPlayerMissing)); // performance rating needs steals
-        QCOMPARE(at(r, 11), double(kPlayerMissing)); // effective FG% needs three-pointers
         QVERIFY(at(r, 31) != kPlayerMissing);        // the old rating does not
         QCOMPARE(at(r, 8), 500.0);
+        QCOMPARE(at(r, 13), 0.0);  // no line, no three-pointers
+        QCOMPARE(at(r, 11), 50.0); // so the effective FG% is the FG%
 
         // ABA turnovers: kept where any row of the league-season has some, blanked where none has.
         Dataset aba{"t", Family::Players, {}};
@@ -271,16 +275,118 @@ class TestDataset : public QObject {
         QCOMPARE(stats::isCountingField(static_cast<Family>(family), field), counting);
     }
 
+    // No three-point line: 0 made of 0 tried, so effective and two-point FG% are the FG%; the three-point
+    // percentage stays missing. ABA seasons and seasons from 1979-80 keep what the row says.
+    void threesWithoutTheLine_data() {
+        QTest::addColumn<QString>("league");
+        QTest::addColumn<QString>("season");
+        QTest::addColumn<bool>("noLine");
+        QTest::newRow("BAA 1946-47") << "BAA" << "4647" << true;
+        QTest::newRow("NBA 1961-62") << "NBA" << "6162" << true;
+        QTest::newRow("NBA 1978-79, the last season without") << "NBA" << "7879" << true;
+        QTest::newRow("NBA 1979-80, the first with") << "NBA" << "7980" << false;
+        QTest::newRow("NBA 2000-01") << "NBA" << "0001" << false;
+        QTest::newRow("ABA 1967-68, threes unknown") << "ABA" << "6768" << false;
+    }
+    void threesWithoutTheLine() {
+        QFETCH(QString, league);
+        QFETCH(QString, season);
+        QFETCH(bool, noLine);
+        auto player = playerRow({{6, 80}, {8, 1597}, {9, 3159}, {16, 835}, {17, 1363}});
+        player.text[1] = league.toStdString();
+        player.text[4] = season.toStdString();
+        stats::computeDerived(player);
+        const double fgPct = 1597.0 / 3159 * 100;
+        QCOMPARE(at(player, 10), fgPct);
+        QCOMPARE(at(player, 11), noLine ? fgPct : double(kPlayerMissing));
+        QCOMPARE(at(player, 12), noLine ? fgPct : double(kPlayerMissing));
+        QCOMPARE(at(player, 13), noLine ? 0.0 : double(kPlayerMissing));
+        QCOMPARE(at(player, 15), double(kPlayerMissing));
+
+        auto team = stats::makeEmptyRow(Family::Teams);
+        team.text[2] = league.toStdString();
+        team.text[4] = season.toStdString();
+        team.value[16] = 3000; // own FG of 6000
+        team.value[17] = 6000;
+        team.value[35] = 2800; // opponents' FG of 6400
+        team.value[36] = 6400;
+        stats::computeDerived(team);
+        QCOMPARE(team.value[19], noLine ? 50.0 : kTeamMissingReal);      // own effective FG%
+        QCOMPARE(team.value[39], noLine ? 43.75 : kTeamMissingReal);     // opponents' two-point FG%
+        QCOMPARE(team.value[23], kTeamMissingReal);                      // own three-point FG%
+    }
+
+    void comparesNamesAcrossSpellings_data() {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("initials in capitals") << "A.c. Green" << "A.C. Green" << true;
+        QTest::newRow("initials without points") << "JJ Redick" << "J.J. Redick" << true;
+        QTest::newRow("suffix") << "Tim Hardaway Jr." << "Tim Hardaway" << true;
+        QTest::newRow("accents") << "Manu Ginobili" << "Manu Ginóbili" << true;
+        QTest::newRow("joined surname") << "Keith Vanhorn" << "Keith Van Horn" << true;
+        QTest::newRow("apostrophe") << "Shaquille O'neal" << "Shaquille O'Neal" << true;
+        QTest::newRow("another given name") << "Micheal Ray Richardson" << "Michael Ray Richardson" << false;
+        QTest::newRow("another player") << "Marques Johnson" << "Magic Johnson" << false;
+    }
+    void comparesNamesAcrossSpellings() {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(bool, same);
+        QCOMPARE(comparableName(a.toStdString()) == comparableName(b.toStdString()), same);
+    }
+
+    // A roster answers with one player or none; a name shared by two players never decides alone.
+    void matchesPlayersToRosters_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("sourceKey");
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<QString>("key");
+        const int team = int(RosterScope::Team), season = int(RosterScope::Season);
+        QTest::newRow("name as written") << "Magic Johnson" << 0 << "" << team << "johnsma02";
+        QTest::newRow("the source's key names another player: the name wins")
+            << "Magic Johnson" << 0 << "johnsma01" << team << "johnsma02";
+        QTest::newRow("spelt differently") << "A.c. Green" << 0 << "" << team << "greenac01";
+        QTest::newRow("by the alias table") << "Micheal Ray Richardson" << 0 << "" << team << "richami01";
+        QTest::newRow("two of one name, told apart by age") << "Charles Jones" << 27 << "" << team << "jonesch02";
+        QTest::newRow("two of one name, no age: no answer") << "Charles Jones" << 0 << "" << team << "";
+        QTest::newRow("unknown name, the source's key on the roster")
+            << "Mahmo Abdul-rauf" << 0 << "abdulma02" << team << "abdulma02";
+        QTest::newRow("only the surname on a team's roster") << "Cadillac Anderson" << 0 << "" << team << "andergr01";
+        QTest::newRow("a surname alone never decides in a whole season")
+            << "Cadillac Anderson" << 0 << "" << season << "";
+        QTest::newRow("nobody of that name") << "Nobody Known" << 0 << "zzz" << team << "";
+    }
+    void matchesPlayersToRosters() {
+        QFETCH(QString, name);
+        QFETCH(int, age);
+        QFETCH(QString, sourceKey);
+        QFETCH(int, scope);
+        QFETCH(QString, key);
+        const Roster roster = {rosterEntry("johnsma02", "Magic Johnson", 25),
+                               rosterEntry("johnsma01", "Marques Johnson", 28),
+                               rosterEntry("greenac01", "A.C. Green", 22),
+                               rosterEntry("richami01", "Michael Ray Richardson", 26),
+                               rosterEntry("jonesch01", "Charles Jones", 31),
+                               rosterEntry("jonesch02", "Charles Jones", 27),
+                               rosterEntry("abdulma02", "Mahmoud Abdul-Rauf", 24),
+                               rosterEntry("andergr01", "Greg Anderson", 23)};
+        const auto found = matchPlayer(roster, static_cast<RosterScope>(scope), name.toStdString(),
+                                       age ? std::optional<int>(age) : std::nullopt, sourceKey.toStdString());
+        QCOMPARE(QString::fromStdString(found.key.value_or("")), key);
+    }
+
     // A traded player's season sum must not sit beside his rows per team.
     void dropsTradedPlayersSeasonSums() {
         const std::string csv =
             "\xEF\xBB\xBF"
-            "seas_id,season,player_id,player,lg,tm,g,mp,fg,fga,x3p,x3pa,ft,fta,orb,drb,trb,"
+            "seas_id,season,player_id,player,age,lg,tm,g,mp,fg,fga,x3p,x3pa,ft,fta,orb,drb,trb,"
             "ast,stl,blk,tov,pf,pts\n"
-            "1,1997,7,Traded Man,NBA,TOT,60,1800,300,600,NA,NA,100,120,50,150,200,90,40,10,70,"
+            "1,1997,7,Traded Man,25,NBA,TOT,60,1800,300,600,NA,NA,100,120,50,150,200,90,40,10,70,"
             "120,700\n"
-            "2,1997,7,Traded Man,NBA,BOS,20,600,100,200,NA,NA,30,40,15,50,65,30,15,3,20,40,230\n"
-            "3,1997,7,Traded Man,NBA,CHI,40,1200,200,400,NA,NA,70,80,35,100,135,60,25,7,50,80,"
+            "2,1997,7,Traded Man,25,NBA,BOS,20,600,100,200,NA,NA,30,40,15,50,65,30,15,3,20,40,230\n"
+            "3,1997,7,Traded Man,25,NBA,CHI,40,1200,200,400,NA,NA,70,80,35,100,135,60,25,7,50,80,"
             "470\n";
         const auto rows = playerTotalsRows(CsvTable::parse(csv), Directory());
         QCOMPARE(rows.size(), size_t(2));

@@ -1,4 +1,5 @@
-// Spot checks of the built database against seasons any record book confirms.
+// Spot checks of the built database against seasons any record book confirms, and against the raw files as
+// this test reads them itself.
 #include "ReplyLayout.h"
 
 #include <QProcess>
@@ -8,7 +9,9 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <set>
 
 using namespace statdesk;
 
@@ -17,6 +20,88 @@ namespace {
 struct CloseDb {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
+
+// One comma-separated line; fields in double quotes may hold commas.
+QStringList csvFields(const QString& line) {
+    QStringList fields{QString()};
+    bool quoted = false;
+    for (const QChar c : line) {
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u',' && !quoted)
+            fields.append(QString());
+        else if (c != u'\r')
+            fields.last() += c;
+    }
+    return fields;
+}
+
+// A raw CSV file as rows of named fields.
+QList<QMap<QString, QString>> readCsv(const QString& relative) {
+    QFile file(QStringLiteral(STATDESK_RAW_DATA "/") + relative);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList header;
+    QList<QMap<QString, QString>> rows;
+    while (!file.atEnd()) {
+        QString line = QString::fromUtf8(file.readLine()).chopped(1);
+        if (header.isEmpty()) {
+            header = csvFields(line.remove(QChar(0xFEFF)));
+            continue;
+        }
+        const QStringList fields = csvFields(line);
+        QMap<QString, QString> row;
+        for (qsizetype i = 0; i < header.size() && i < fields.size(); ++i)
+            row[header[i]] = fields[i];
+        rows.append(row);
+    }
+    return rows;
+}
+
+// A player's playoff totals of one season and team, summed from the box scores of the playoff games; a
+// statistic left blank in any of his lines is not summed.
+QMap<QString, double> playoffBoxSums(const QString& boxFile, const QString& playerKey, const QString& team) {
+    QSet<QString> playoffGames;
+    for (const auto& game : readCsv("gonzalo-gigena-nba-datasets/playoffs.csv"))
+        playoffGames.insert(game["Game Reference"]);
+    QMap<QString, double> sums;
+    QSet<QString> blank;
+    for (const auto& line : readCsv("gonzalo-gigena-nba-datasets/boxscores_by_year/" + boxFile)) {
+        if (line["Player Reference"] != playerKey || line["Team"] != team || !line["Reason"].isEmpty() ||
+            !playoffGames.contains(line["Game Reference"]))
+            continue;
+        sums["G"] += 1;
+        for (const char* stat : {"FG", "FGA", "3P", "FT", "FTA"}) {
+            if (line[stat].isEmpty())
+                blank.insert(stat);
+            sums[stat] += line[stat].toDouble();
+        }
+    }
+    for (const QString& stat : blank)
+        sums.remove(stat);
+    return sums;
+}
+
+// "6-9" from the career file's inches of a player key.
+QString referenceHeight(const QString& playerKey) {
+    for (const auto& player : readCsv("bball-reference-datasets/Player Career Info.csv")) {
+        if (player["player_id"] == playerKey) {
+            const int inches = player["ht_in_in"].toInt();
+            return QString("%1-%2").arg(inches / 12).arg(inches % 12);
+        }
+    }
+    return {};
+}
+
+QString number(double v) {
+    return QString::number(v, 'f', 0);
+}
+
+// Seasons whose players' points cannot add up to their teams' (see DATA.md): regular-season player totals that
+// lack players or points of the team totals, 2019-20 cut at the suspension; the 1953-54 playoff box scores.
+const std::set<int> kUnreconciledRegular = {1952, 1954, 1955, 1956, 1958, 1959, 1960,
+                                            1961, 1964, 1967, 1968, 1970, 2019};
+const std::set<int> kUnreconciledPlayoffs = {1953};
 
 } // namespace
 
@@ -111,13 +196,14 @@ class TestDatasetData : public QObject {
         QTest::newRow("no steals, turnovers or threes in 1961-62; old rating exists")
             << "SELECT f25, f26, f13, f29, f31 FROM players_regular WHERE f0 = 'Wilt Chamberlain' AND f4 "
                "= '6162'"
-            << QStringList{"-999", "-999", "-999", "-999.0", "50.75"};
-        QTest::newRow("no NBA three-pointers before 1979-80")
-            << "SELECT count(*) FROM players_regular WHERE f1 = 'NBA' AND season_start < 1979 AND f13 <> -999"
+            << QStringList{"-999", "-999", "0", "-999.0", "50.75"};
+        QTest::newRow("NBA and BAA three-pointers are 0 before 1979-80, their percentage missing")
+            << "SELECT count(*) FROM players_regular WHERE f1 IN ('NBA', 'BAA') AND season_start < 1979 "
+               "AND (f13 <> 0 OR f14 <> 0 OR f15 <> -999)"
             << QStringList{"0"};
         // Player Totals.csv, 1968: 147 of 461 three-pointers; steals 0 in every ABA line of that season.
         QTest::newRow("ABA three-pointers from its first season")
-            << "SELECT f13, f14, f25 FROM players_regular WHERE f0 = 'Lester Selvage' AND f4 = '6768'"
+            << "SELECT f13, f14, f25 FROM players_regular WHERE f0 = 'Les Selvage' AND f4 = '6768'"
             << QStringList{"147", "461", "-999"};
         QTest::newRow("no minutes before 1951-52")
             << "SELECT count(*) FROM players_regular WHERE season_start < 1951 AND f7 <> -999"
@@ -133,6 +219,115 @@ class TestDatasetData : public QObject {
         QFETCH(QString, sql);
         QFETCH(QStringList, expected);
         QCOMPARE(row(sql), expected);
+    }
+
+    // Each expectation read here from the raw files: the box scores of the playoff games, the career file.
+    void playoffRowsFromTheRawFiles_data() {
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QString>("season");
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QString>("boxFile");
+        QTest::addColumn<QString>("playerKey");
+        // The old dump has no row of his 1987-88 playoffs.
+        QTest::newRow("A.C. Green 1987-88") << "A.C. Green" << "8788" << "LAL" << "NBA_1987-1988_basic.csv"
+                                            << "greenac01";
+        QTest::newRow("Doc Rivers 1987-88") << "Doc Rivers" << "8788" << "ATL" << "NBA_1987-1988_basic.csv"
+                                            << "riverdo01";
+        // In no row of the dump at all.
+        QTest::newRow("Darel Carrier 1967-68, box scores only")
+            << "Darel Carrier" << "6768" << "KEN" << "ABA_1967-1968_basic.csv" << "carrida01";
+        // The dump has his row without three-pointers, and points without their bonus.
+        QTest::newRow("Louie Dampier 1967-68, ABA three-pointers")
+            << "Louie Dampier" << "6768" << "KEN" << "ABA_1967-1968_basic.csv" << "dampilo01";
+        // His team's box scores leave some points blank, so the dump's points stand, with the bonus added.
+        QTest::newRow("Dennis Holman 1967-68, ABA points with the three-point bonus")
+            << "Dennis Holman" << "6768" << "DLC" << "ABA_1967-1968_basic.csv" << "holmade01";
+    }
+    void playoffRowsFromTheRawFiles() {
+        QFETCH(QString, player);
+        QFETCH(QString, season);
+        QFETCH(QString, team);
+        QFETCH(QString, boxFile);
+        QFETCH(QString, playerKey);
+        const auto box = playoffBoxSums(boxFile, playerKey, team);
+        QVERIFY2(box.value("G") > 0, "no playoff lines found in the box scores");
+        QVERIFY2(box.contains("FG") && box.contains("3P") && box.contains("FT"), "made shots left blank");
+        // Columns of the row and what they must hold; points by their definition, from the made shots.
+        QStringList columns{"f6", "f45", "f5"};
+        QStringList expected{number(box["G"]), number(2 * box["FG"] + box["3P"] + box["FT"]),
+                             referenceHeight(playerKey)};
+        const std::pair<const char*, const char*> shooting[] = {
+            {"FG", "f8"}, {"FGA", "f9"}, {"3P", "f13"}, {"FT", "f16"}, {"FTA", "f17"}};
+        for (const auto& [stat, field] : shooting) {
+            if (box.contains(stat)) {
+                columns << field;
+                expected << number(box[stat]);
+            }
+        }
+        QCOMPARE(row(QString("SELECT %1 FROM players_playoffs WHERE f0 = '%2' AND f4 = '%3' AND f2 = '%4'")
+                         .arg(columns.join(", "), player, season, team)),
+                 expected);
+    }
+
+    // One player, one height: the career file's, in every row of both tables.
+    void onePlayerHasOneHeight() {
+        const QString height = referenceHeight("johnsma02");
+        QCOMPARE(height, QString("6-9"));
+        for (const char* table : {"players_regular", "players_playoffs"}) {
+            QCOMPARE(row(QString("SELECT count(*) > 10, min(f5), max(f5) FROM %1 WHERE f0 = 'Magic Johnson'")
+                             .arg(table)),
+                     (QStringList{"1", height, height}));
+        }
+    }
+
+    // No three-point line before 1979-80: Player Totals.csv's field goals give the effective and two-point FG%.
+    void effectiveShootingBeforeTheLine() {
+        double fg = 0, fga = 0;
+        for (const auto& line : readCsv("contract-prediction-2020/Player Totals.csv")) {
+            if (line["player"] == "Wilt Chamberlain" && line["season"] == "1962") {
+                fg = line["fg"].toDouble();
+                fga = line["fga"].toDouble();
+            }
+        }
+        QVERIFY(fga > 0);
+        const QStringList got = row("SELECT f11, f12, f13, f14, f15 FROM players_regular "
+                                    "WHERE f0 = 'Wilt Chamberlain' AND f4 = '6162'");
+        QCOMPARE(got.size(), 5);
+        QVERIFY2(std::abs(got[0].toDouble() - fg / fga * 100) < 1e-9, qPrintable(got[0]));
+        QVERIFY2(std::abs(got[1].toDouble() - fg / fga * 100) < 1e-9, qPrintable(got[1]));
+        QCOMPARE(got.mid(2), (QStringList{"0", "0", "-999.0"}));
+    }
+
+    // Every season's players' points add up to their teams' points, except the seasons known not to.
+    void playersPointsReconcileWithTeams_data() {
+        QTest::addColumn<QString>("players");
+        QTest::addColumn<QString>("teams");
+        QTest::addColumn<int>("known");
+        QTest::newRow("regular season") << "players_regular" << "teams_regular" << 0;
+        QTest::newRow("playoffs") << "players_playoffs" << "teams_playoffs" << 1;
+    }
+    void playersPointsReconcileWithTeams() {
+        QFETCH(QString, players);
+        QFETCH(QString, teams);
+        QFETCH(int, known);
+        const std::set<int>& unreconciled = known ? kUnreconciledPlayoffs : kUnreconciledRegular;
+        const QString sql = QString("SELECT p.season_start, p.s - t.s FROM "
+                                    "(SELECT season_start, sum(f45) s FROM %1 WHERE f45 <> -999 GROUP BY 1) p "
+                                    "JOIN (SELECT season_start, sum(f57) s FROM %2 WHERE f57 <> -1 GROUP BY 1) t "
+                                    "USING (season_start) ORDER BY 1")
+                                .arg(players, teams);
+        sqlite3_stmt* s = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
+        int seasons = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            ++seasons;
+            const int season = sqlite3_column_int(s, 0);
+            const double difference = sqlite3_column_double(s, 1);
+            if (!unreconciled.contains(season))
+                QVERIFY2(difference == 0, qPrintable(QString("%1 %2: %3").arg(players).arg(season).arg(difference)));
+        }
+        sqlite3_finalize(s);
+        QVERIFY(seasons > 50);
     }
 
     // Playoff player and team totals of the box-score years come from the same games by different roads.
@@ -177,6 +372,10 @@ class TestDatasetData : public QObject {
         const QString out = dir.filePath("again.db");
         QString messages;
         QCOMPARE(runBuilder(STATDESK_RAW_DATA, out, messages), 0);
+        QVERIFY2(messages.contains("does not reconcile: players_playoffs 1953-54: players "),
+                 qPrintable(messages));
+        QVERIFY2(messages.contains("players_playoffs: dump johnsma01 \"Magic Johnson\" is johnsma02 \"Magic Johnson\""),
+                 qPrintable(messages));
         QFile built(m_file), again(out);
         QVERIFY(built.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly));
         QVERIFY(built.readAll() == again.readAll());

@@ -38,12 +38,11 @@ std::string withoutMark(std::string name) {
 
 } // namespace
 
-Directory::Directory(const fs::path& raw) {
+Directory::Directory(const fs::path& raw) : m_players(raw) {
     readTeams(raw);
     readSeriesTeams(raw::need(raw, raw::kOssTeams), true);
     readSeriesTeams(raw::need(raw, raw::kOssTeamsLate), false);
     readStandings(raw);
-    readPlayers(raw);
 }
 
 void Directory::readTeams(const fs::path& raw) {
@@ -119,25 +118,6 @@ void Directory::readStandings(const fs::path& raw) {
     }
 }
 
-void Directory::readPlayers(const fs::path& raw) {
-    const auto career = CsvTable::read(raw::need(raw, raw::kCareerInfo));
-    const int id = career.column("player_id"), inches = career.column("ht_in_in");
-    for (const auto& row : career.rows()) {
-        if (const auto h = wholeNumber(row[inches]); h && *h > 0)
-            m_inchesOfId[row[id]] = *h;
-    }
-    const auto seasons = CsvTable::read(raw::need(raw, raw::kSeasonInfo));
-    const int season = seasons.column("season"), player = seasons.column("player"),
-              playerId = seasons.column("player_id"), team = seasons.column("team");
-    for (const auto& row : seasons.rows()) {
-        const int start = startFromEndYear(std::stoi(row[season]));
-        m_idOfSeasonNameTeam[{start, row[player], row[team]}] = row[playerId];
-        auto [it, fresh] = m_idOfSeasonName.try_emplace({start, row[player]}, row[playerId]);
-        if (!fresh && it->second != row[playerId])
-            it->second.clear(); // two players of that name in one season: only the team tells them apart
-    }
-}
-
 std::optional<std::string> Directory::teamName(int seasonStart, const std::string& code) const {
     const auto it = m_nameOfCode.find({seasonStart, code});
     return it == m_nameOfCode.end() ? std::nullopt : std::optional(it->second);
@@ -189,21 +169,6 @@ TeamSeasonInfo Directory::teamSeason(int seasonStart, const std::string& code) c
             info.division = it->second.division;
     }
     return info;
-}
-
-std::optional<std::string> Directory::heightOfId(const std::string& playerId) const {
-    const auto it = m_inchesOfId.find(playerId);
-    return it == m_inchesOfId.end() ? std::nullopt : std::optional(heightText(it->second));
-}
-
-std::optional<std::string> Directory::heightOf(int seasonStart, const std::string& name,
-                                               const std::string& team) const {
-    if (const auto it = m_idOfSeasonNameTeam.find({seasonStart, name, team});
-        it != m_idOfSeasonNameTeam.end())
-        return heightOfId(it->second);
-    if (const auto it = m_idOfSeasonName.find({seasonStart, name}); it != m_idOfSeasonName.end())
-        return it->second.empty() ? std::nullopt : heightOfId(it->second);
-    return std::nullopt;
 }
 
 } // namespace statdesk::dataset

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "PlayerKeys.h"
+
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
-// Who is who across the sources: team codes and names per season, team standings details, player heights.
+// Who is who across the sources: team codes and names per season, team standings details, and the players.
 namespace statdesk::dataset {
 
 struct TeamSeasonInfo {
@@ -31,16 +32,12 @@ class Directory {
     // Division and home, away and neutral records; divisions carry forward past the last listed season.
     TeamSeasonInfo teamSeason(int seasonStart, const std::string& code) const;
 
-    // Height as "6-9", or nothing, for a player known by id, or by season, name and team.
-    std::optional<std::string> heightOfId(const std::string& playerId) const;
-    std::optional<std::string> heightOf(int seasonStart, const std::string& name,
-                                        const std::string& team) const;
+    const PlayerKeys& players() const { return m_players; }
 
   private:
     void readTeams(const std::filesystem::path& raw);
     void readSeriesTeams(const std::filesystem::path& file, bool keepHomeAway);
     void readStandings(const std::filesystem::path& raw);
-    void readPlayers(const std::filesystem::path& raw);
 
     std::map<std::pair<int, std::string>, std::string> m_nameOfCode;
     std::map<std::pair<int, std::string>, std::string> m_codeOfName;
@@ -48,9 +45,7 @@ class Directory {
     std::map<int, std::vector<std::pair<std::string, std::string>>> m_teamsOfSeason; // code, name
     std::map<std::pair<int, std::string>, std::string> m_codeOfTmId;
     std::map<std::pair<int, std::string>, TeamSeasonInfo> m_teamSeasons;
-    std::map<std::string, int> m_inchesOfId;
-    std::map<std::tuple<int, std::string, std::string>, std::string> m_idOfSeasonNameTeam;
-    std::map<std::pair<int, std::string>, std::string> m_idOfSeasonName;
+    PlayerKeys m_players;
 };
 
 } // namespace statdesk::dataset

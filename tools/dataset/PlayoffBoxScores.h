@@ -11,6 +11,8 @@
 // Playoff totals summed from the per-game box scores (every playoff game of 1946-47 to 1995-96).
 namespace statdesk::dataset {
 
+constexpr int kLastBoxScoreSeason = 1995; // the box scores hold every playoff game to 1995-96
+
 enum BoxStat {
     Minutes,
     Fgm,

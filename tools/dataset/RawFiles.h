@@ -13,6 +13,7 @@ inline const std::string kOpponentTotals = "bball-reference-datasets/Opponent To
 inline const std::string kTeamSummaries = "bball-reference-datasets/Team Summaries.csv";
 inline const std::string kCareerInfo = "bball-reference-datasets/Player Career Info.csv";
 inline const std::string kSeasonInfo = "bball-reference-datasets/Player Season Info.csv";
+inline const std::string kPlayoffIndex = "gabriel1200-site-data/index_master_ps.csv";
 inline const std::string kPlayoffPlayers = "databasebasketball-1.1/player_playoffs.txt";
 inline const std::string kDumpTeams = "databasebasketball-1.1/teams.txt";
 inline const std::string kOssTeams = "opensourcesports-basketball/basketball_teams.csv";

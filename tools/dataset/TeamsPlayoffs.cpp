@@ -13,7 +13,6 @@
 namespace statdesk::dataset {
 namespace {
 
-constexpr int kLastBoxScoreSeason = 1995;      // box scores hold every playoff game to 1995-96
 constexpr int kFirstGameLogSeason = 2010;      // team game logs from 2010-11
 constexpr int kFirstPlayerTotalsSeason = 1949; // player playoff totals of the old dump: 1949-50
 constexpr int kLastPlayerTotalsSeason = 2004;  // to 2004-05

@@ -3,6 +3,7 @@
 #include "Fingerprint.h"
 #include "GameRecaps.h"
 #include "RawFiles.h"
+#include "Reconciliation.h"
 #include "ToolArguments.h"
 
 #include <chrono>
@@ -49,8 +50,9 @@ int build(const fs::path& rawDir, const fs::path& out, const fs::path& self) {
     Progress progress;
     progress.step("reading team and player directories");
     const Directory directory(rawDir);
+    BuildReport report;
     progress.step("players, regular season");
-    const auto playersRegular = buildPlayersRegular(rawDir, directory);
+    const auto playersRegular = buildPlayersRegular(rawDir, directory, report);
     progress.step("teams, regular season");
     const auto teamsRegular = buildTeamsRegular(rawDir, directory);
     progress.step("box scores: playoff totals and game recaps");
@@ -65,10 +67,15 @@ int build(const fs::path& rawDir, const fs::path& out, const fs::path& self) {
     recaps.addGameLogs(rawDir);
     const auto gameRecaps = recaps.finish();
     progress.step("players, playoffs");
-    const auto playersPlayoffs = buildPlayersPlayoffs(rawDir, directory, boxScores);
+    const auto playersPlayoffs = buildPlayersPlayoffs(rawDir, directory, boxScores, report);
     progress.step("teams, playoffs");
     const auto teamsPlayoffs =
         buildTeamsPlayoffs(rawDir, directory, boxScores, playersPlayoffs, teamsRegular);
+    for (const auto& line : report.lines())
+        std::cerr << "statdesk-dataset: " << line << '\n';
+    for (const auto& [players, teams] : {std::pair(&playersRegular, &teamsRegular), std::pair(&playersPlayoffs, &teamsPlayoffs)})
+        for (const auto& season : unreconciledSeasons(*players, *teams))
+            std::cerr << "statdesk-dataset: does not reconcile: " << reconciliationLine(*players, season) << '\n';
     progress.step("writing " + out.string());
     writeDatabase(out, {&playersRegular, &playersPlayoffs, &teamsRegular, &teamsPlayoffs},
                   {{"input_fingerprint", print}, {"text_encoding", "windows-1252"}}, gameRecaps);
