@@ -120,18 +120,18 @@ class TestDataset : public QObject {
         Dataset nba{"t", Family::Players, {}};
         // 1972-73: steals unrecorded by rule; no three-point line yet.
         auto early = playerRow({{6, 82},
-                                             {7, 3000},
-                                             {8, 500},
-                                             {9, 1000},
-                                             {13, 0},
-                                             {14, 0},
-                                             {16, 200},
-                                             {17, 250},
-                                             {21, 800},
-                                             {22, 300},
-                                             {23, 200},
-                                             {25, 0},
-                                             {45, 1200}});
+                                {7, 3000},
+                                {8, 500},
+                                {9, 1000},
+                                {13, 0},
+                                {14, 0},
+                                {16, 200},
+                                {17, 250},
+                                {21, 800},
+                                {22, 300},
+                                {23, 200},
+                                {25, 0},
+                                {45, 1200}});
         early.text[4] = "7273";
         nba.rows.push_back({1972, early});
         finishDataset(nba);
@@ -281,12 +281,18 @@ class TestDataset : public QObject {
         QTest::addColumn<QString>("league");
         QTest::addColumn<QString>("season");
         QTest::addColumn<bool>("noLine");
-        QTest::newRow("BAA 1946-47") << "BAA" << "4647" << true;
-        QTest::newRow("NBA 1961-62") << "NBA" << "6162" << true;
-        QTest::newRow("NBA 1978-79, the last season without") << "NBA" << "7879" << true;
-        QTest::newRow("NBA 1979-80, the first with") << "NBA" << "7980" << false;
-        QTest::newRow("NBA 2000-01") << "NBA" << "0001" << false;
-        QTest::newRow("ABA 1967-68, threes unknown") << "ABA" << "6768" << false;
+        QTest::newRow("BAA 1946-47") << "BAA"
+                                     << "4647" << true;
+        QTest::newRow("NBA 1961-62") << "NBA"
+                                     << "6162" << true;
+        QTest::newRow("NBA 1978-79, the last season without") << "NBA"
+                                                              << "7879" << true;
+        QTest::newRow("NBA 1979-80, the first with") << "NBA"
+                                                     << "7980" << false;
+        QTest::newRow("NBA 2000-01") << "NBA"
+                                     << "0001" << false;
+        QTest::newRow("ABA 1967-68, threes unknown") << "ABA"
+                                                     << "6768" << false;
     }
     void threesWithoutTheLine() {
         QFETCH(QString, league);
@@ -311,23 +317,31 @@ class TestDataset : public QObject {
         team.value[35] = 2800; // opponents' FG of 6400
         team.value[36] = 6400;
         stats::computeDerived(team);
-        QCOMPARE(team.value[19], noLine ? 50.0 : kTeamMissingReal);      // own effective FG%
-        QCOMPARE(team.value[39], noLine ? 43.75 : kTeamMissingReal);     // opponents' two-point FG%
-        QCOMPARE(team.value[23], kTeamMissingReal);                      // own three-point FG%
+        QCOMPARE(team.value[19], noLine ? 50.0 : kTeamMissingReal);  // own effective FG%
+        QCOMPARE(team.value[39], noLine ? 43.75 : kTeamMissingReal); // opponents' two-point FG%
+        QCOMPARE(team.value[23], kTeamMissingReal);                  // own three-point FG%
     }
 
     void comparesNamesAcrossSpellings_data() {
         QTest::addColumn<QString>("a");
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("same");
-        QTest::newRow("initials in capitals") << "A.c. Green" << "A.C. Green" << true;
-        QTest::newRow("initials without points") << "JJ Redick" << "J.J. Redick" << true;
-        QTest::newRow("suffix") << "Tim Hardaway Jr." << "Tim Hardaway" << true;
-        QTest::newRow("accents") << "Manu Ginobili" << "Manu Ginóbili" << true;
-        QTest::newRow("joined surname") << "Keith Vanhorn" << "Keith Van Horn" << true;
-        QTest::newRow("apostrophe") << "Shaquille O'neal" << "Shaquille O'Neal" << true;
-        QTest::newRow("another given name") << "Micheal Ray Richardson" << "Michael Ray Richardson" << false;
-        QTest::newRow("another player") << "Marques Johnson" << "Magic Johnson" << false;
+        QTest::newRow("initials in capitals") << "A.c. Green"
+                                              << "A.C. Green" << true;
+        QTest::newRow("initials without points") << "JJ Redick"
+                                                 << "J.J. Redick" << true;
+        QTest::newRow("suffix") << "Tim Hardaway Jr."
+                                << "Tim Hardaway" << true;
+        QTest::newRow("accents") << "Manu Ginobili"
+                                 << "Manu Ginóbili" << true;
+        QTest::newRow("joined surname") << "Keith Vanhorn"
+                                        << "Keith Van Horn" << true;
+        QTest::newRow("apostrophe") << "Shaquille O'neal"
+                                    << "Shaquille O'Neal" << true;
+        QTest::newRow("another given name") << "Micheal Ray Richardson"
+                                            << "Michael Ray Richardson" << false;
+        QTest::newRow("another player") << "Marques Johnson"
+                                        << "Magic Johnson" << false;
     }
     void comparesNamesAcrossSpellings() {
         QFETCH(QString, a);
@@ -349,11 +363,13 @@ class TestDataset : public QObject {
             << "Magic Johnson" << 0 << "johnsma01" << team << "johnsma02";
         QTest::newRow("spelt differently") << "A.c. Green" << 0 << "" << team << "greenac01";
         QTest::newRow("by the alias table") << "Micheal Ray Richardson" << 0 << "" << team << "richami01";
-        QTest::newRow("two of one name, told apart by age") << "Charles Jones" << 27 << "" << team << "jonesch02";
+        QTest::newRow("two of one name, told apart by age")
+            << "Charles Jones" << 27 << "" << team << "jonesch02";
         QTest::newRow("two of one name, no age: no answer") << "Charles Jones" << 0 << "" << team << "";
         QTest::newRow("unknown name, the source's key on the roster")
             << "Mahmo Abdul-rauf" << 0 << "abdulma02" << team << "abdulma02";
-        QTest::newRow("only the surname on a team's roster") << "Cadillac Anderson" << 0 << "" << team << "andergr01";
+        QTest::newRow("only the surname on a team's roster")
+            << "Cadillac Anderson" << 0 << "" << team << "andergr01";
         QTest::newRow("a surname alone never decides in a whole season")
             << "Cadillac Anderson" << 0 << "" << season << "";
         QTest::newRow("nobody of that name") << "Nobody Known" << 0 << "zzz" << team << "";

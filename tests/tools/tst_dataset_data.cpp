@@ -97,8 +97,9 @@ QString number(double v) {
     return QString::number(v, 'f', 0);
 }
 
-// Seasons whose players' points cannot add up to their teams' (see DATA.md): regular-season player totals that
-// lack players or points of the team totals, 2019-20 cut at the suspension; the 1953-54 playoff box scores.
+// Seasons whose players' points cannot add up to their teams' (see DATA.md): regular-season player totals
+// that lack players or points of the team totals, 2019-20 cut at the suspension; the 1953-54 playoff box
+// scores.
 const std::set<int> kUnreconciledRegular = {1952, 1954, 1955, 1956, 1958, 1959, 1960,
                                             1961, 1964, 1967, 1968, 1970, 2019};
 const std::set<int> kUnreconciledPlayoffs = {1953};
@@ -229,19 +230,35 @@ class TestDatasetData : public QObject {
         QTest::addColumn<QString>("boxFile");
         QTest::addColumn<QString>("playerKey");
         // The old dump has no row of his 1987-88 playoffs.
-        QTest::newRow("A.C. Green 1987-88") << "A.C. Green" << "8788" << "LAL" << "NBA_1987-1988_basic.csv"
+        QTest::newRow("A.C. Green 1987-88") << "A.C. Green"
+                                            << "8788"
+                                            << "LAL"
+                                            << "NBA_1987-1988_basic.csv"
                                             << "greenac01";
-        QTest::newRow("Doc Rivers 1987-88") << "Doc Rivers" << "8788" << "ATL" << "NBA_1987-1988_basic.csv"
+        QTest::newRow("Doc Rivers 1987-88") << "Doc Rivers"
+                                            << "8788"
+                                            << "ATL"
+                                            << "NBA_1987-1988_basic.csv"
                                             << "riverdo01";
         // In no row of the dump at all.
-        QTest::newRow("Darel Carrier 1967-68, box scores only")
-            << "Darel Carrier" << "6768" << "KEN" << "ABA_1967-1968_basic.csv" << "carrida01";
+        QTest::newRow("Darel Carrier 1967-68, box scores only") << "Darel Carrier"
+                                                                << "6768"
+                                                                << "KEN"
+                                                                << "ABA_1967-1968_basic.csv"
+                                                                << "carrida01";
         // The dump has his row without three-pointers, and points without their bonus.
-        QTest::newRow("Louie Dampier 1967-68, ABA three-pointers")
-            << "Louie Dampier" << "6768" << "KEN" << "ABA_1967-1968_basic.csv" << "dampilo01";
+        QTest::newRow("Louie Dampier 1967-68, ABA three-pointers") << "Louie Dampier"
+                                                                   << "6768"
+                                                                   << "KEN"
+                                                                   << "ABA_1967-1968_basic.csv"
+                                                                   << "dampilo01";
         // His team's box scores leave some points blank, so the dump's points stand, with the bonus added.
         QTest::newRow("Dennis Holman 1967-68, ABA points with the three-point bonus")
-            << "Dennis Holman" << "6768" << "DLC" << "ABA_1967-1968_basic.csv" << "holmade01";
+            << "Dennis Holman"
+            << "6768"
+            << "DLC"
+            << "ABA_1967-1968_basic.csv"
+            << "holmade01";
     }
     void playoffRowsFromTheRawFiles() {
         QFETCH(QString, player);
@@ -280,7 +297,8 @@ class TestDatasetData : public QObject {
         }
     }
 
-    // No three-point line before 1979-80: Player Totals.csv's field goals give the effective and two-point FG%.
+    // No three-point line before 1979-80: Player Totals.csv's field goals give the effective and two-point
+    // FG%.
     void effectiveShootingBeforeTheLine() {
         double fg = 0, fga = 0;
         for (const auto& line : readCsv("contract-prediction-2020/Player Totals.csv")) {
@@ -303,19 +321,22 @@ class TestDatasetData : public QObject {
         QTest::addColumn<QString>("players");
         QTest::addColumn<QString>("teams");
         QTest::addColumn<int>("known");
-        QTest::newRow("regular season") << "players_regular" << "teams_regular" << 0;
-        QTest::newRow("playoffs") << "players_playoffs" << "teams_playoffs" << 1;
+        QTest::newRow("regular season") << "players_regular"
+                                        << "teams_regular" << 0;
+        QTest::newRow("playoffs") << "players_playoffs"
+                                  << "teams_playoffs" << 1;
     }
     void playersPointsReconcileWithTeams() {
         QFETCH(QString, players);
         QFETCH(QString, teams);
         QFETCH(int, known);
         const std::set<int>& unreconciled = known ? kUnreconciledPlayoffs : kUnreconciledRegular;
-        const QString sql = QString("SELECT p.season_start, p.s - t.s FROM "
-                                    "(SELECT season_start, sum(f45) s FROM %1 WHERE f45 <> -999 GROUP BY 1) p "
-                                    "JOIN (SELECT season_start, sum(f57) s FROM %2 WHERE f57 <> -1 GROUP BY 1) t "
-                                    "USING (season_start) ORDER BY 1")
-                                .arg(players, teams);
+        const QString sql =
+            QString("SELECT p.season_start, p.s - t.s FROM "
+                    "(SELECT season_start, sum(f45) s FROM %1 WHERE f45 <> -999 GROUP BY 1) p "
+                    "JOIN (SELECT season_start, sum(f57) s FROM %2 WHERE f57 <> -1 GROUP BY 1) t "
+                    "USING (season_start) ORDER BY 1")
+                .arg(players, teams);
         sqlite3_stmt* s = nullptr;
         QCOMPARE(sqlite3_prepare_v2(m_db.get(), sql.toUtf8().constData(), -1, &s, nullptr), SQLITE_OK);
         int seasons = 0;
@@ -324,7 +345,8 @@ class TestDatasetData : public QObject {
             const int season = sqlite3_column_int(s, 0);
             const double difference = sqlite3_column_double(s, 1);
             if (!unreconciled.contains(season))
-                QVERIFY2(difference == 0, qPrintable(QString("%1 %2: %3").arg(players).arg(season).arg(difference)));
+                QVERIFY2(difference == 0,
+                         qPrintable(QString("%1 %2: %3").arg(players).arg(season).arg(difference)));
         }
         sqlite3_finalize(s);
         QVERIFY(seasons > 50);
@@ -374,7 +396,8 @@ class TestDatasetData : public QObject {
         QCOMPARE(runBuilder(STATDESK_RAW_DATA, out, messages), 0);
         QVERIFY2(messages.contains("does not reconcile: players_playoffs 1953-54: players "),
                  qPrintable(messages));
-        QVERIFY2(messages.contains("players_playoffs: dump johnsma01 \"Magic Johnson\" is johnsma02 \"Magic Johnson\""),
+        QVERIFY2(messages.contains(
+                     "players_playoffs: dump johnsma01 \"Magic Johnson\" is johnsma02 \"Magic Johnson\""),
                  qPrintable(messages));
         QFile built(m_file), again(out);
         QVERIFY(built.open(QIODevice::ReadOnly) && again.open(QIODevice::ReadOnly));

@@ -12,7 +12,8 @@
 // corrected about who is who, and what they could not match.
 namespace statdesk::dataset {
 
-Dataset buildPlayersRegular(const std::filesystem::path& raw, const Directory& directory, BuildReport& report);
+Dataset buildPlayersRegular(const std::filesystem::path& raw, const Directory& directory,
+                            BuildReport& report);
 Dataset buildTeamsRegular(const std::filesystem::path& raw, const Directory& directory);
 Dataset buildPlayersPlayoffs(const std::filesystem::path& raw, const Directory& directory,
                              const PlayoffBoxScores& boxScores, BuildReport& report);

@@ -52,7 +52,9 @@ KeyFound matchPlayer(const Roster& roster, RosterScope scope, const std::string&
         {KeyMatch::Alias, [&](const RosterEntry& e) { return alias && e.comparable == aliasComparable; }},
         {KeyMatch::SourceKey, [&](const RosterEntry& e) { return !sourceKey.empty() && e.key == sourceKey; }},
         {KeyMatch::Surname,
-         [&](const RosterEntry& e) { return scope == RosterScope::Team && !surname.empty() && e.surname == surname; }},
+         [&](const RosterEntry& e) {
+             return scope == RosterScope::Team && !surname.empty() && e.surname == surname;
+         }},
     };
     for (const auto& [how, test] : steps) {
         const auto keys = keysWhere(roster, age, test);
@@ -74,14 +76,17 @@ PlayerKeys::PlayerKeys(const fs::path& raw) {
     }
     const auto seasons = CsvTable::read(raw::need(raw, raw::kSeasonInfo));
     const int season = seasons.column("season"), player = seasons.column("player"),
-              playerId = seasons.column("player_id"), team = seasons.column("team"), age = seasons.column("age");
+              playerId = seasons.column("player_id"), team = seasons.column("team"),
+              age = seasons.column("age");
     for (const auto& row : seasons.rows())
-        add(startFromEndYear(yearOf(row[season])), row[team], rosterEntry(row[playerId], row[player], wholeOf(row[age])));
+        add(startFromEndYear(yearOf(row[season])), row[team],
+            rosterEntry(row[playerId], row[player], wholeOf(row[age])));
     const auto index = CsvTable::read(raw::need(raw, raw::kPlayoffIndex));
-    const int year = index.column("year"), indexName = index.column("player"), indexTeam = index.column("team"),
-              indexId = index.column("bref_id");
+    const int year = index.column("year"), indexName = index.column("player"),
+              indexTeam = index.column("team"), indexId = index.column("bref_id");
     for (const auto& row : index.rows())
-        add(startFromEndYear(yearOf(row[year])), row[indexTeam], rosterEntry(row[indexId], row[indexName], {}));
+        add(startFromEndYear(yearOf(row[year])), row[indexTeam],
+            rosterEntry(row[indexId], row[indexName], {}));
 }
 
 void PlayerKeys::add(int seasonStart, const std::string& team, RosterEntry entry) {
@@ -107,15 +112,16 @@ Roster PlayerKeys::roster(int seasonStart, const std::string& team) const {
 
 Roster PlayerKeys::season(int seasonStart) const {
     Roster all;
-    for (auto it = m_rosters.lower_bound({seasonStart, ""}); it != m_rosters.end() && it->first.first == seasonStart;
-         ++it)
+    for (auto it = m_rosters.lower_bound({seasonStart, ""});
+         it != m_rosters.end() && it->first.first == seasonStart; ++it)
         all.insert(all.end(), it->second.begin(), it->second.end());
     return all;
 }
 
 KeyFound PlayerKeys::keyOf(int seasonStart, const std::string& team, const std::string& name,
                            std::optional<int> age, const std::string& sourceKey) const {
-    if (auto found = matchPlayer(roster(seasonStart, team), RosterScope::Team, name, age, sourceKey); found.key)
+    if (auto found = matchPlayer(roster(seasonStart, team), RosterScope::Team, name, age, sourceKey);
+        found.key)
         return found;
     auto found = matchPlayer(season(seasonStart), RosterScope::Season, name, age, sourceKey);
     if (found.key)

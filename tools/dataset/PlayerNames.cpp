@@ -9,7 +9,8 @@ namespace statdesk::dataset {
 namespace {
 
 // Source name -> reference name: given names written out or respelled, later changes of name. Checked by hand
-// against each player's seasons and teams; used only where the team's roster has no player of the source's name.
+// against each player's seasons and teams; used only where the team's roster has no player of the source's
+// name.
 const std::map<std::string, std::string> kAliases = {
     {"Alfred McGuire", "Al McGuire"},
     {"Andrew Anderson", "Andy Anderson"},

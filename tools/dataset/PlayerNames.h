@@ -15,7 +15,8 @@ std::string comparableName(std::string_view utf8);
 std::string comparableSurname(std::string_view utf8);
 
 // The reference spelling of a name that a source writes too differently for comparableName to meet
-// ("Micheal Ray Richardson", "Enes Kanter"); nothing for any other name. The match still needs season and team.
+// ("Micheal Ray Richardson", "Enes Kanter"); nothing for any other name. The match still needs season and
+// team.
 std::optional<std::string> referenceAlias(const std::string& sourceName);
 
 } // namespace statdesk::dataset

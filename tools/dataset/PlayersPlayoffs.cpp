@@ -27,9 +27,9 @@ double boxValue(const BoxTotals& totals, size_t stat) {
 
 stats::StatRow boxScoreRow(const PlayerPlayoffLine& line, const Directory& directory) {
     const PlayerKeys& players = directory.players();
-    auto row = playoffPlayerRow(line.seasonStart, line.league, players.name(line.playerId).value_or(line.name),
-                                line.team, directory.teamName(line.seasonStart, line.team).value_or(line.team),
-                                players.height(line.playerId));
+    auto row = playoffPlayerRow(
+        line.seasonStart, line.league, players.name(line.playerId).value_or(line.name), line.team,
+        directory.teamName(line.seasonStart, line.team).value_or(line.team), players.height(line.playerId));
     row.value[kGamesField] = line.totals.games;
     for (size_t i = 0; i < kPlayerField.size(); ++i) {
         if (line.totals.complete[i])
@@ -39,9 +39,9 @@ stats::StatRow boxScoreRow(const PlayerPlayoffLine& line, const Directory& direc
 }
 
 // A dump row joined with the player's box-score sums. A statistic comes from the box scores where every line
-// of the team's playoff games holds it (the team's playoff totals are those sums), from the dump elsewhere, and
-// from the player's own box-score lines where the dump lacks it and they all hold it. Points of a row whose
-// three-pointers only the box scores know get the bonus the dump left out.
+// of the team's playoff games holds it (the team's playoff totals are those sums), from the dump elsewhere,
+// and from the player's own box-score lines where the dump lacks it and they all hold it. Points of a row
+// whose three-pointers only the box scores know get the bonus the dump left out.
 void joinBoxScores(stats::StatRow& row, const PlayerPlayoffLine& line, const BoxTotals& team) {
     const bool dumpHadThrees = row.value[static_cast<size_t>(kPlayerField[Tpm])] != kPlayerMissing;
     bool pointsFromDump = false;
@@ -58,15 +58,15 @@ void joinBoxScores(stats::StatRow& row, const PlayerPlayoffLine& line, const Box
         row.value[static_cast<size_t>(kPlayerField[Pts])] += threes;
 }
 
-// The dump repeats some rows under a second key and a misspelt name ("Willi Cunningham" is Billy's row again);
-// once keyed, the repeat has the player, season and team of the row it copies and is dropped.
+// The dump repeats some rows under a second key and a misspelt name ("Willi Cunningham" is Billy's row
+// again); once keyed, the repeat has the player, season and team of the row it copies and is dropped.
 void dropRepeatedRows(std::vector<DumpPlayoffRow>& dump, BuildReport& report) {
     std::set<SeasonKeyTeam> seen;
     std::erase_if(dump, [&](const DumpPlayoffRow& d) {
         if (d.key.empty() || seen.insert({d.seasonStart, d.key, d.row.text[2]}).second)
             return false;
-        report.note("players_playoffs: dump repeats " + d.key + " \"" + d.row.text[0] + "\" (" + d.row.text[2] +
-                    " " + seasonText(d.seasonStart) + "): dropped");
+        report.note("players_playoffs: dump repeats " + d.key + " \"" + d.row.text[0] + "\" (" +
+                    d.row.text[2] + " " + seasonText(d.seasonStart) + "): dropped");
         return true;
     });
 }
@@ -87,7 +87,8 @@ BoxLines::iterator leftoverLine(const DumpPlayoffRow& d, BoxLines& boxLines) {
         const BoxTotals& t = it->second->totals;
         const auto& v = d.row.value;
         if (team == d.row.text[2] && t.games == v[kGamesField] && t.complete[Pts] && t.complete[Fgm] &&
-            t.complete[Ftm] && t.sum[Pts] == v[kPointsField] && t.sum[Fgm] == v[static_cast<size_t>(kPlayerField[Fgm])] &&
+            t.complete[Ftm] && t.sum[Pts] == v[kPointsField] &&
+            t.sum[Fgm] == v[static_cast<size_t>(kPlayerField[Fgm])] &&
             t.sum[Ftm] == v[static_cast<size_t>(kPlayerField[Ftm])])
             sameFigures.push_back(it);
     }
@@ -115,7 +116,8 @@ Dataset buildPlayersPlayoffs(const std::filesystem::path& raw, const Directory& 
     auto dump = readPlayoffDump(raw, directory, boxScores, report);
     dropRepeatedRows(dump, report);
     const auto join = [&](DumpPlayoffRow& d, const PlayerPlayoffLine& line) {
-        // Box scores that miss games of the team (1953-54 has 12 of its playoff games) leave the dump's row whole.
+        // Box scores that miss games of the team (1953-54 has 12 of its playoff games) leave the dump's row
+        // whole.
         const BoxTotals& team = *teamTotals.at({d.seasonStart, line.team});
         if (d.row.value[kGamesField] <= team.games)
             joinBoxScores(d.row, line, team);
@@ -139,9 +141,9 @@ Dataset buildPlayersPlayoffs(const std::filesystem::path& raw, const Directory& 
             continue;
         const PlayerPlayoffLine& line = *found->second;
         const auto boxRow = boxScoreRow(line, directory);
-        report.note("players_playoffs: dump " + (d->key.empty() ? std::string("row") : d->key) + " \"" + d->row.text[0] +
-                    "\" (" + d->row.text[2] + " " + seasonText(d->seasonStart) + ") is the box scores' " +
-                    line.playerId + " (" + line.team + ")");
+        report.note("players_playoffs: dump " + (d->key.empty() ? std::string("row") : d->key) + " \"" +
+                    d->row.text[0] + "\" (" + d->row.text[2] + " " + seasonText(d->seasonStart) +
+                    ") is the box scores' " + line.playerId + " (" + line.team + ")");
         d->key = line.playerId;
         for (size_t text : {0, 2, 3, 5})
             d->row.text[text] = boxRow.text[text];
@@ -152,8 +154,8 @@ Dataset buildPlayersPlayoffs(const std::filesystem::path& raw, const Directory& 
     std::erase_if(dump, [&](const DumpPlayoffRow& d) {
         if (directory.teamName(d.seasonStart, d.row.text[2]))
             return false;
-        report.note("players_playoffs: dump " + d.key + " \"" + d.row.text[0] + "\" on " + d.row.text[2] + " " +
-                    seasonText(d.seasonStart) + ", a team that did not play that season: dropped");
+        report.note("players_playoffs: dump " + d.key + " \"" + d.row.text[0] + "\" on " + d.row.text[2] +
+                    " " + seasonText(d.seasonStart) + ", a team that did not play that season: dropped");
         return true;
     });
     for (auto& d : dump)

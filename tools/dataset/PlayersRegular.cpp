@@ -10,7 +10,8 @@
 
 namespace statdesk::dataset {
 
-std::vector<DatasetRow> playerTotalsRows(const CsvTable& totals, const Directory& directory, BuildReport* report) {
+std::vector<DatasetRow> playerTotalsRows(const CsvTable& totals, const Directory& directory,
+                                         BuildReport* report) {
     // Reply field of each source column.
     const std::vector<std::pair<const char*, int>> numbers = {
         {"g", 6},   {"mp", 7},   {"fg", 8},   {"fga", 9},  {"x3p", 13}, {"x3pa", 14},
@@ -31,15 +32,18 @@ std::vector<DatasetRow> playerTotalsRows(const CsvTable& totals, const Directory
             continue; // a traded player's season sum; his rows per team are kept instead
         const int start = startFromEndYear(yearOf(source[season]));
         const auto ageValue = sourceNumber(source[age]);
-        const auto found = players.keyOf(start, source[team], source[player],
-                                         ageValue ? std::optional<int>(static_cast<int>(*ageValue)) : std::nullopt);
-        const std::string name = found.key ? players.name(*found.key).value_or(source[player]) : source[player];
+        const auto found =
+            players.keyOf(start, source[team], source[player],
+                          ageValue ? std::optional<int>(static_cast<int>(*ageValue)) : std::nullopt);
+        const std::string name =
+            found.key ? players.name(*found.key).value_or(source[player]) : source[player];
         if (report) {
             if (!found.key)
-                report->note("players_regular: no reference key for \"" + source[player] + "\" (" + source[team] +
-                             " " + seasonText(start) + "): the source's name, no height");
+                report->note("players_regular: no reference key for \"" + source[player] + "\" (" +
+                             source[team] + " " + seasonText(start) + "): the source's name, no height");
             else if (name != source[player])
-                report->note("players_regular: \"" + source[player] + "\" is " + *found.key + " \"" + name + "\"");
+                report->note("players_regular: \"" + source[player] + "\" is " + *found.key + " \"" + name +
+                             "\"");
             if (found.key)
                 keysOfSourceId[source[sourceId]].insert(*found.key);
         }
@@ -60,13 +64,15 @@ std::vector<DatasetRow> playerTotalsRows(const CsvTable& totals, const Directory
             std::string list;
             for (const auto& key : keys)
                 list += (list.empty() ? "" : ", ") + key;
-            report->note("players_regular: source id " + id + " is " + std::to_string(keys.size()) + " players: " + list);
+            report->note("players_regular: source id " + id + " is " + std::to_string(keys.size()) +
+                         " players: " + list);
         }
     }
     return rows;
 }
 
-Dataset buildPlayersRegular(const std::filesystem::path& raw, const Directory& directory, BuildReport& report) {
+Dataset buildPlayersRegular(const std::filesystem::path& raw, const Directory& directory,
+                            BuildReport& report) {
     Dataset dataset{"players_regular", Family::Players, {}};
     dataset.rows = playerTotalsRows(CsvTable::read(raw::need(raw, raw::kPlayerTotals)), directory, &report);
     finishDataset(dataset);

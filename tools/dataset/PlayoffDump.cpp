@@ -37,7 +37,8 @@ KeyFound dumpKey(const PlayerKeys& players, const Rosters& boxRosters, int start
     if (auto found = matchPlayer(roster, RosterScope::Team, name, {}, sourceKey); found.key)
         return found;
     Roster season = players.season(start);
-    for (auto it = boxRosters.lower_bound({start, ""}); it != boxRosters.end() && it->first.first == start; ++it)
+    for (auto it = boxRosters.lower_bound({start, ""}); it != boxRosters.end() && it->first.first == start;
+         ++it)
         season.insert(season.end(), it->second.begin(), it->second.end());
     auto found = matchPlayer(season, RosterScope::Season, name, {}, sourceKey);
     if (found.key)
@@ -46,15 +47,17 @@ KeyFound dumpKey(const PlayerKeys& players, const Rosters& boxRosters, int start
 }
 
 void noteIdentity(BuildReport& report, const KeyFound& found, const std::string& sourceKey,
-                  const std::string& sourceName, const std::string& name, const std::string& code, int start) {
+                  const std::string& sourceName, const std::string& name, const std::string& code,
+                  int start) {
     const std::string source = "dump " + sourceKey + " \"" + sourceName + "\"";
     if (!found.key)
-        report.note("players_playoffs: no reference key for " + source + " (" + code + " " + seasonText(start) +
-                    "): the dump's name, no height");
+        report.note("players_playoffs: no reference key for " + source + " (" + code + " " +
+                    seasonText(start) + "): the dump's name, no height");
     else if (*found.key != sourceKey || name != sourceName)
         report.note("players_playoffs: " + source + " is " + *found.key + " \"" + name + "\"" +
-                    (found.how == KeyMatch::SeasonWide ? " (by season: " + code + " " + seasonText(start) + ")"
-                                                       : ""));
+                    (found.how == KeyMatch::SeasonWide
+                         ? " (by season: " + code + " " + seasonText(start) + ")"
+                         : ""));
 }
 
 // The dump writes 0 where a league did not record a statistic; a field that is 0 in every row of a
@@ -111,7 +114,8 @@ std::vector<DumpPlayoffRow> readPlayoffDump(const std::filesystem::path& raw, co
     for (const auto& source : dump.rows()) {
         const int start = std::stoi(source[year]);
         const auto [code, teamName] = directory.dumpTeam(start, source[team]);
-        const std::string sourceName = source[first] + " " + source[last], sourceKey = lowerTrimmed(source[id]);
+        const std::string sourceName = source[first] + " " + source[last],
+                          sourceKey = lowerTrimmed(source[id]);
         const auto found = dumpKey(players, boxRosters, start, code, sourceName, sourceKey);
         const std::string name = found.key ? players.name(*found.key).value_or(sourceName) : sourceName;
         noteIdentity(report, found, sourceKey, sourceName, name, code, start);

@@ -15,7 +15,8 @@ namespace statdesk::dataset {
 struct DumpPlayoffRow {
     int seasonStart;
     std::string key; // empty where no roster answers
-    stats::StatRow row; // texts and counting fields; a field the dump leaves 0 in a whole league-season is missing
+    stats::StatRow
+        row; // texts and counting fields; a field the dump leaves 0 in a whole league-season is missing
 };
 
 // The box scores' players join the reference rosters, so that a row the dump files under another name or

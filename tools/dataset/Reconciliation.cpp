@@ -34,9 +34,9 @@ std::vector<SeasonPoints> unreconciledSeasons(const Dataset& players, const Data
 
 std::string reconciliationLine(const Dataset& players, const SeasonPoints& season) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s %d-%02d: players %.0f points, teams %.0f (%+.0f)", players.table.c_str(),
-                  season.seasonStart, (season.seasonStart + 1) % 100, season.players, season.teams,
-                  season.players - season.teams);
+    std::snprintf(text, sizeof text, "%s %d-%02d: players %.0f points, teams %.0f (%+.0f)",
+                  players.table.c_str(), season.seasonStart, (season.seasonStart + 1) % 100, season.players,
+                  season.teams, season.players - season.teams);
     return text;
 }
 

@@ -73,9 +73,11 @@ int build(const fs::path& rawDir, const fs::path& out, const fs::path& self) {
         buildTeamsPlayoffs(rawDir, directory, boxScores, playersPlayoffs, teamsRegular);
     for (const auto& line : report.lines())
         std::cerr << "statdesk-dataset: " << line << '\n';
-    for (const auto& [players, teams] : {std::pair(&playersRegular, &teamsRegular), std::pair(&playersPlayoffs, &teamsPlayoffs)})
+    for (const auto& [players, teams] :
+         {std::pair(&playersRegular, &teamsRegular), std::pair(&playersPlayoffs, &teamsPlayoffs)})
         for (const auto& season : unreconciledSeasons(*players, *teams))
-            std::cerr << "statdesk-dataset: does not reconcile: " << reconciliationLine(*players, season) << '\n';
+            std::cerr << "statdesk-dataset: does not reconcile: " << reconciliationLine(*players, season)
+                      << '\n';
     progress.step("writing " + out.string());
     writeDatabase(out, {&playersRegular, &playersPlayoffs, &teamsRegular, &teamsPlayoffs},
                   {{"input_fingerprint", print}, {"text_encoding", "windows-1252"}}, gameRecaps);
