@@ -68,26 +68,33 @@ void openFromMenuBar(QMenuBar& bar, QMenu& menu) {
         menu.setActiveAction(*first);
 }
 
-// The bar takes turns between entries that share an access key; this one keeps its key to itself,
-// and the others stay reachable along the bar.
-class AccessKeyHolder final : public QObject {
+// The bar would take turns between entries that share an access key (Alt+S: Select, then Sort)
+// and count hidden ones among them (Alt+A: About, then the hidden Abort). Here a key always goes
+// to the first entry that shows it and can be chosen; the others stay reachable along the bar.
+class AccessKeys final : public QObject {
   public:
-    AccessKeyHolder(QMenuBar* bar, QMenu* holder) : QObject(bar), m_bar(bar), m_holder(holder) {
-        bar->installEventFilter(this);
-    }
+    explicit AccessKeys(QMenuBar* bar) : QObject(bar), m_bar(bar) { bar->installEventFilter(this); }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_bar || event->type() != QEvent::Shortcut ||
-            static_cast<QShortcutEvent*>(event)->key() != QKeySequence::mnemonic(m_holder->title()))
+        if (watched != m_bar || event->type() != QEvent::Shortcut)
             return false;
-        openFromMenuBar(*m_bar, *m_holder);
+        const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+        const QList<QAction*> entries = m_bar->actions();
+        const auto first = std::find_if(entries.begin(), entries.end(), [&key](const QAction* entry) {
+            return entry->isVisible() && entry->isEnabled() && QKeySequence::mnemonic(entry->text()) == key;
+        });
+        if (first == entries.end())
+            return false;
+        if ((*first)->menu())
+            openFromMenuBar(*m_bar, *(*first)->menu());
+        else
+            (*first)->trigger();
         return true;
     }
 
   private:
     QMenuBar* m_bar;
-    QMenu* m_holder;
 };
 
 } // namespace
@@ -110,7 +117,6 @@ void TForm1::buildMenu() {
                 {"&League", "SelectLeague1", Off}});
 
     addEntry(bar, this, {"&Sort", "Sort1", Off});
-    new AccessKeyHolder(bar, select); // Alt+S: Select, never Sort
     addEntry(bar, this, {"&Limit", "Limit1", Off});
     addEntry(bar, this, {"&Reset", "Reset1", Off});
     addLinkMenu(bar, this, "velmora1", "Item 1", 0);
@@ -155,6 +161,7 @@ void TForm1::buildMenu() {
     addEntry(bar, this, {"&Abort", "Abort1", Hidden});
     addEntry(bar, this, {"E&xit", "Exit1", On});
 
+    new AccessKeys(bar);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &TForm1::fillWindowMenu);
     connectHandler("About1", &TForm1::About1Click);
     connectHandler("Changeproxysettings1", &TForm1::Changeproxysettings1Click);

@@ -69,6 +69,7 @@ class TestMainWindow : public QObject {
     void menuTree();
     void linkMenusSitAtPositionsFiveAndSix();
     void altSOpensSelectEveryTimeAndSortIsOneRightAway();
+    void altAIsAboutNeverTheHiddenAbort();
     void setUpAppliesBrand();
     void setUpStopsAtFirstErrorAndReportsOnce();
     void sharedDialogsInOrderWithTheirTexts();
@@ -189,6 +190,28 @@ void TestMainWindow::altSOpensSelectEveryTimeAndSortIsOneRightAway() {
     QCOMPARE(sort->text(), QStringLiteral("&Sort"));
     pressInWindow(window, Qt::Key_Return);
     QCOMPARE(sorted.count(), 1);
+}
+
+// About and the hidden Abort share the access key A: a hidden entry never takes it.
+void TestMainWindow::altAIsAboutNeverTheHiddenAbort() {
+    TForm1 window;
+    QAction* about = window.action("About1");
+    QAction* abort = window.action("Abort1");
+    QVERIFY(about->isVisible() && !abort->isVisible());
+    QSignalSpy abouts(about, &QAction::triggered);
+    QSignalSpy aborts(abort, &QAction::triggered);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (int time = 1; time <= 3; ++time) {
+        // The About box, where the test has one, closes as soon as it shows.
+        QTimer::singleShot(50, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close();
+        });
+        pressInWindow(window, Qt::Key_A, Qt::AltModifier);
+        QTRY_COMPARE(abouts.count(), time);
+    }
+    QCOMPARE(aborts.count(), 0);
 }
 
 void TestMainWindow::setUpAppliesBrand() {
