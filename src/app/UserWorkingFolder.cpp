@@ -10,8 +10,9 @@ namespace statdesk {
 namespace {
 
 // The reference documents the build writes; the document menus look for these in the working folder.
-const QStringList kDocumentPatterns = {QStringLiteral("*.awd"), QStringLiteral("*.SUM"), QStringLiteral("*.PL1"),
-                                       QStringLiteral("INSTRUCT.TXT"), QStringLiteral("ORDERFRM.DOC")};
+const QStringList kDocumentPatterns = {QStringLiteral("*.awd"),        QStringLiteral("*.SUM"),
+                                       QStringLiteral("*.PL1"),        QStringLiteral("INSTRUCT.TXT"),
+                                       QStringLiteral("ORDERFRM.DOC"), QStringLiteral("COVERAGE.TXT")};
 
 bool samePlace(const QString& a, const QString& b) {
     const QString canonical = QFileInfo(a).canonicalFilePath();
@@ -25,7 +26,8 @@ void removeStaleLinks(const QDir& working, const QString& dataDir) {
     for (const QFileInfo& entry : working.entryInfoList(QDir::Files | QDir::System)) {
         if (entry.isSymLink() && !entry.exists() && entry.symLinkTarget().startsWith(prefix) &&
             !QFile::remove(entry.absoluteFilePath()))
-            throw StartupError(QStringLiteral("Cannot remove the stale link %1").arg(entry.absoluteFilePath()));
+            throw StartupError(
+                QStringLiteral("Cannot remove the stale link %1").arg(entry.absoluteFilePath()));
     }
 }
 
@@ -37,8 +39,7 @@ void linkReferenceDocuments(const QDir& working, const QString& dataDir) {
         if (QFileInfo(link).isSymLink() || QFileInfo::exists(link))
             continue;
         if (!QFile::link(document.absoluteFilePath(), link))
-            throw StartupError(
-                QStringLiteral("Cannot link %1 to %2").arg(link, document.absoluteFilePath()));
+            throw StartupError(QStringLiteral("Cannot link %1 to %2").arg(link, document.absoluteFilePath()));
     }
 }
 

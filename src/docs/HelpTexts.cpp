@@ -1,5 +1,9 @@
 #include "HelpTexts.h"
 
+#include "TextFile.h"
+
+#include <stdexcept>
+
 namespace statdesk {
 
 namespace {
@@ -45,6 +49,17 @@ class DefinitionWriter {
 
 QStringList titled(const char* title) {
     return {QString::fromLatin1(title), QString()};
+}
+
+// The coverage file the build counts from the database into the program's folder, as it stands.
+QStringList coverageLines() {
+    try {
+        return readDocumentLines(QLatin1String(kCoverageFileName));
+    } catch (const std::runtime_error&) {
+        return {QStringLiteral("DATA COVERAGE"), QString(),
+                QStringLiteral("The coverage of each table (%1) is not in the program's folder.")
+                    .arg(QLatin1String(kCoverageFileName))};
+    }
 }
 
 void writePlayerCounts(DefinitionWriter& out) {
@@ -242,12 +257,26 @@ QStringList dataSourcesText() {
     text("     2009-10 to 2022-23");
     text("NocturneBear/NBA-Data-2010-2024 (MIT) - playoff team game logs 2010-11 to 2023-24");
     text("     2010-11 to 2023-24");
-    text("gabriel1200/site_Data - playoff rosters with the players' keys (index_master_ps.csv)");
-    text("     1956-57 to 2004-05");
+    text("gabriel1200/site_Data - playoff player totals 2005-06 to 2023-24 (games, minutes, points, field "
+         "goal "
+         "and free throw attempts), playoff rosters with the players' keys (index_master_ps.csv)");
+    text("     player totals 2005-06 to 2023-24, rosters 1956-57 to 2023-24");
     text("");
-    text("The basketballreference.com stats download asks to credit basketballreference.com.");
-    text("Seasons without a source are not in the tables: player playoffs after 2004-05, team playoffs");
-    text("after 2023-24, and home/away records of the 2023-24 and 2024-25 regular seasons.");
+    text("Licences: the repositories marked (MIT) are under the MIT licence; the others state none, and");
+    text("their data is used for reference with its source named. The basketballreference.com stats");
+    text("download asks to credit basketballreference.com.");
+    text("");
+    text("Seasons without a source are not in the tables, and a statistic no source has for a season");
+    text("shows \"---\":");
+    text("  - the regular-season player totals end with 2019-20 as it stood at the March 2020 suspension;");
+    text("  - player playoffs from 2005-06 hold games, minutes, points, field goal and free throw attempts");
+    text("    only, the columns their source has;");
+    text("  - team playoffs 2005-06 to 2009-10 hold wins and losses only (series results), and 1996-97 to");
+    text("    2009-10 no opponents' totals;");
+    text("  - no source has the 2024-25 playoffs; the 2025-26 playoffs are left out while the season files");
+    text("    list no playoff teams for that season (still in progress there).");
+    text("");
+    lines << coverageLines();
     return lines;
 }
 

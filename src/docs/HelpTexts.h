@@ -15,8 +15,13 @@ QString helpCaption(HelpText text);
 // The lines of the text, title first.
 QStringList helpTextLines(HelpText text);
 
+// The file the build writes beside the program with the seasons and columns each table holds.
+inline constexpr const char* kCoverageFileName = "COVERAGE.TXT";
+
 QStringList playerDefinitionsText();
 QStringList teamDefinitionsText();
+// The sources and their licences, then the coverage file of the working folder (or a line that it is
+// missing).
 QStringList dataSourcesText();
 
 } // namespace statdesk

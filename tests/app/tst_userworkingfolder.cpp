@@ -59,10 +59,12 @@ void TestUserWorkingFolder::init() {
     QVERIFY(root.mkpath(QStringLiteral("usr/share/statdesk/banners")));
     QVERIFY(root.mkpath(QStringLiteral("elsewhere")));
     QVERIFY(root.mkpath(QStringLiteral("home")));
-    m_layout = {root.filePath(QStringLiteral("usr/bin")), root.filePath(QStringLiteral("usr/share/statdesk"))};
+    m_layout = {root.filePath(QStringLiteral("usr/bin")),
+                root.filePath(QStringLiteral("usr/share/statdesk"))};
     m_home = root.filePath(QStringLiteral("home"));
     const QDir data(m_layout.dataDir);
-    for (const char* name : {"mvp.awd", "8990.SUM", "9596NBA.PL1", "INSTRUCT.TXT", "ORDERFRM.DOC", "statdesk.db"})
+    for (const char* name : {"mvp.awd", "8990.SUM", "9596NBA.PL1", "INSTRUCT.TXT", "ORDERFRM.DOC",
+                             "COVERAGE.TXT", "statdesk.db"})
         writeFile(data.filePath(QString::fromLatin1(name)), QByteArray("shipped ") + name);
     QVERIFY(QDir::setCurrent(root.filePath(QStringLiteral("elsewhere"))));
 }
@@ -101,11 +103,11 @@ void TestUserWorkingFolder::startFolderDecidesTheWorkingFolder() {
         QCOMPARE(QDir::currentPath(), expected);
         // Every document, and only documents, readable under its own name in the working folder; the
         // second start finds the beacon the first one left.
-        QStringList expectedEntries = {QStringLiteral("8990.SUM"), QStringLiteral("9596NBA.PL1"),
-                                       QStringLiteral("INSTRUCT.TXT"), QStringLiteral("ORDERFRM.DOC"),
-                                       QStringLiteral("mvp.awd")};
+        QStringList expectedEntries = {QStringLiteral("8990.SUM"),     QStringLiteral("9596NBA.PL1"),
+                                       QStringLiteral("COVERAGE.TXT"), QStringLiteral("INSTRUCT.TXT"),
+                                       QStringLiteral("ORDERFRM.DOC"), QStringLiteral("mvp.awd")};
         if (start == 1)
-            expectedEntries.insert(4, QStringLiteral("check.ver"));
+            expectedEntries.insert(5, QStringLiteral("check.ver"));
         QCOMPARE(entries(QStringLiteral(".")), expectedEntries);
         QCOMPARE(readFile(QStringLiteral("mvp.awd")), QByteArray("shipped mvp.awd"));
         QCOMPARE(readFile(QStringLiteral("9596NBA.PL1")), QByteArray("shipped 9596NBA.PL1"));

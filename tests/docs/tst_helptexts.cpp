@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace statdesk;
@@ -349,6 +351,7 @@ class TestHelpTexts : public QObject {
     void bracketGroups();
     void dataSources_data();
     void dataSources();
+    void dataSourcesEndWithTheCoverageFile();
     void noPrintedSources_data();
     void noPrintedSources();
     void tutorialHeadings_data();
@@ -502,6 +505,29 @@ void TestHelpTexts::dataSources() {
     const QRegularExpressionMatch named = kSeasonRange.match(usedFor);
     if (named.hasMatch())
         QVERIFY(coverage.join(QLatin1Char(' ')).contains(named.captured()));
+}
+
+// The coverage file of the working folder closes the text as it stands; without it a line says so.
+void TestHelpTexts::dataSourcesEndWithTheCoverageFile() {
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QVERIFY(folder.isValid() && QDir::setCurrent(folder.path()));
+    const QString missing = dataSourcesText().constLast();
+    QFile file(QString::fromLatin1(kCoverageFileName));
+    const bool written = file.open(QIODevice::WriteOnly) &&
+                         file.write("DATA COVERAGE\r\n\r\nPLAYERS - PLAYOFFS: Man\xfa Gin\xf3"
+                                    "bili\r\n") > 0;
+    file.close();
+    const QStringList lines = dataSourcesText();
+    QDir::setCurrent(before);
+    QCOMPARE(missing,
+             QStringLiteral("The coverage of each table (COVERAGE.TXT) is not in the program's folder."));
+    QVERIFY(written);
+    QCOMPARE(
+        lines.mid(lines.size() - 3),
+        (QStringList{"DATA COVERAGE", "", QStringLiteral("PLAYERS - PLAYOFFS: Man\u00fa Gin\u00f3bili")}));
+    QVERIFY(lines.indexOf(QStringLiteral("DATA COVERAGE")) >
+            lines.indexOf(QRegularExpression("^gabriel1200/.*")));
 }
 
 void TestHelpTexts::noPrintedSources_data() {

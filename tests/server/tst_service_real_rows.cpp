@@ -17,8 +17,8 @@ using Count = std::optional<long long>;
 constexpr std::nullopt_t none = std::nullopt;
 
 // Players: contract-prediction-2020/Player Totals.csv (regular season), databasebasketball-1.1/
-// player_playoffs.txt (playoffs); heights from Player Career Info.csv (inches), team names from Team
-// Abbrev.csv.
+// player_playoffs.txt and gabriel1200-site-data/totals_ps.csv (playoffs); heights from Player Career Info.csv
+// (inches), team names from Team Abbrev.csv.
 struct PlayerSeason {
     QByteArray name, league, code, team, year, height;
     Count g, min, fgm, fga, tpm, tpa, ftm, fta, oreb, dreb, treb, ast, pf, stl, tov, blk, pts;
@@ -252,13 +252,15 @@ void ServiceRealRowsTest::initTestCase() {
     QVERIFY2(m_service->isRunning(), qPrintable(m_service->errorString()));
 }
 
-// The counts DATA.md gives for each dataset; a full page of 20 rows and the totals block follow.
+// The counts DATA.md gives for each dataset; a full page of 20 rows and the totals block follow. The player
+// playoffs count 3,950 rows of totals_ps.csv (2005-06 to 2023-24) beyond the 8,031 up to 2004-05.
 void ServiceRealRowsTest::datasetsHoldTheirDocumentedRowCounts_data() {
     QTest::addColumn<QByteArray>("path");
     QTest::addColumn<QByteArray>("rows");
     QTest::addColumn<int>("fields");
     QTest::newRow("players regular") << QByteArray("/cgi-bin/getbplayer-1.exe") << QByteArray("26345") << 76;
-    QTest::newRow("players playoffs") << QByteArray("/cgi-bin/getbplayer2-1.exe") << QByteArray("8031") << 76;
+    QTest::newRow("players playoffs")
+        << QByteArray("/cgi-bin/getbplayer2-1.exe") << QByteArray("11981") << 76;
     QTest::newRow("teams regular") << QByteArray("/cgi-bin/getbteam-1.exe") << QByteArray("1788") << 89;
     QTest::newRow("teams playoffs") << QByteArray("/cgi-bin/getbteam2-1.exe") << QByteArray("1025") << 89;
 }
@@ -293,6 +295,9 @@ void ServiceRealRowsTest::knownSeasonsArriveWhole_data() {
     // player_playoffs.txt: JORDAMI01, year 1990, CHI, N.
     const PlayerSeason jordanPlayoffs{"Michael Jordan", "NBA", "CHI", "Chicago Bulls", "9091", "6-6",
         17, 689, 197, 376, 10, 26, 125, 148, 18, 90, 108, 142, 53, 40, 43, 23, 529};
+    // totals_ps.csv: "Tim Duncan*", SAS, year 2013; games, minutes, FGA, FTA and points only; 83 inches.
+    const PlayerSeason duncanPlayoffs{"Tim Duncan", "NBA", "SAS", "San Antonio Spurs", "1213", "6-11",
+        21, 735, none, 321, none, none, none, 98, none, none, none, none, none, none, none, none, 381};
 
     // Games, wins, losses, home, away and neutral wins and losses, minutes; then each side's
     // FGM, FGA, 3PM, 3PA, FTM, FTA, OREB, DREB, TREB, AST, PF, STL, TOV, BLK, PTS.
@@ -324,6 +329,8 @@ void ServiceRealRowsTest::knownSeasonsArriveWhole_data() {
     QTest::newRow("Michael Jordan, 1990-91 playoffs")
         << playoffs << QByteArray("AMichael Jordan\r\nC9091\r\n*\r\n") << playerFields(jordanPlayoffs) << 0
         << 6;
+    QTest::newRow("Tim Duncan, 2012-13 playoffs: five columns")
+        << playoffs << QByteArray("ATim Duncan\r\nC1213\r\n*\r\n") << playerFields(duncanPlayoffs) << 0 << 6;
     QTest::newRow("Chicago 1995-96") << teams << QByteArray("BChicago Bulls\r\nC9596\r\n*\r\n")
                                      << teamFields(chicago) << 1 << 5;
     QTest::newRow("Milwaukee 1970-71")

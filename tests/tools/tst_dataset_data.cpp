@@ -3,6 +3,7 @@
 #include "ReplyLayout.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -286,6 +287,88 @@ class TestDatasetData : public QObject {
                  expected);
     }
 
+    // totals_ps.csv as this test reads it: games, minutes, FGA, FTA and points as the file writes them, every
+    // other counting column missing (shown "---"), and what follows from the five alone.
+    void latePlayoffRowsFromTheRawFile_data() {
+        QTest::addColumn<QString>("filePlayer");
+        QTest::addColumn<QString>("endYear");
+        QTest::addColumn<QString>("team");
+        QTest::addColumn<QString>("player");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("Tim Duncan 2012-13, a Hall of Famer's mark") << "Tim Duncan*"
+                                                                    << "2013"
+                                                                    << "SAS"
+                                                                    << "Tim Duncan"
+                                                                    << "6-11";
+        QTest::newRow("Manu Ginobili 2012-13, the references' accent") << "Manu Ginobili*"
+                                                                       << "2013"
+                                                                       << "SAS"
+                                                                       << "Manu Gin\u00f3bili"
+                                                                       << "6-6";
+        QTest::newRow("Luka Doncic 2023-24, no nba.com id") << "Luka Doncic"
+                                                            << "2024"
+                                                            << "DAL"
+                                                            << "Luka Doncic"
+                                                            << "6-8";
+    }
+    void latePlayoffRowsFromTheRawFile() {
+        QFETCH(QString, filePlayer);
+        QFETCH(QString, endYear);
+        QFETCH(QString, team);
+        QFETCH(QString, player);
+        QFETCH(QString, height);
+        QMap<QString, QString> line;
+        for (const auto& r : readCsv("gabriel1200-site-data/totals_ps.csv")) {
+            if (r["Player"] == filePlayer && r["year"] == endYear && r["Tm"] == team)
+                line = r;
+        }
+        QVERIFY2(!line.isEmpty(), "no such line in totals_ps.csv");
+        const double g = line["G"].toDouble(), min = line["MP"].toDouble(), pts = line["PTS"].toDouble();
+        QStringList expected{height, number(g), number(min), number(line["FGA"].toDouble()),
+                             number(line["FTA"].toDouble()), number(pts),
+                             // points per game, minutes per game, points per minute
+                             QString::number(pts / g, 'f', 6), QString::number(min / g, 'f', 6),
+                             QString::number(pts / min, 'f', 6)};
+        // FGM, 3PM, 3PA, FTM, the rebounds, AST, PF, ST, TO, BS; FG%, FT%, the performance ratings.
+        const QList<int> missing = {8, 13, 14, 16, 19, 20, 21, 22, 23, 25, 26, 27, 10, 18, 29, 31};
+        QString columns =
+            "f5, f6, f7, f9, f17, f45, printf('%.6f', f28), printf('%.6f', f46), printf('%.6f', f75)";
+        for (int field : missing) {
+            columns += QString(", f%1 = -999").arg(field);
+            expected << "1";
+        }
+        // Names are stored in Windows-1252, which holds this test's accents at their Latin-1 codes.
+        const int season = endYear.toInt() - 1;
+        QCOMPARE(row(QString("SELECT %1 FROM players_playoffs WHERE hex(f0) = '%2' AND season_start = %3 AND "
+                             "f2 = '%4'")
+                         .arg(columns, QString::fromLatin1(player.toLatin1().toHex().toUpper()))
+                         .arg(season)
+                         .arg(team)),
+                 expected);
+    }
+
+    // Every line of totals_ps.csv from 2005-06 to 2023-24 is one row of its team, a playoff team of that
+    // season under the same code and name as the team rows; the file's 2025-26 lines are not taken.
+    void latePlayoffRowsKeepTheirTeams() {
+        QMap<int, int> linesOfSeason;
+        for (const auto& r : readCsv("gabriel1200-site-data/totals_ps.csv")) {
+            if (r["year"].toInt() > 2005)
+                ++linesOfSeason[r["year"].toInt() - 1];
+        }
+        QCOMPARE(linesOfSeason.firstKey(), 2005);
+        QCOMPARE(linesOfSeason.lastKey(), 2025);
+        for (auto it = linesOfSeason.begin(); it != linesOfSeason.end(); ++it) {
+            const QString expected = it.key() < 2024 ? QString::number(it.value()) : QString("0");
+            QCOMPARE(
+                row(QString("SELECT count(*) FROM players_playoffs WHERE season_start = %1").arg(it.key())),
+                QStringList{expected});
+        }
+        QCOMPARE(row("SELECT count(*) FROM players_playoffs p WHERE p.season_start >= 2005 AND NOT EXISTS "
+                     "(SELECT 1 FROM teams_playoffs t WHERE t.season_start = p.season_start AND t.f0 = p.f2 "
+                     "AND t.f1 = p.f3)"),
+                 QStringList{"0"});
+    }
+
     // One player, one height: the career file's, in every row of both tables.
     void onePlayerHasOneHeight() {
         const QString height = referenceHeight("johnsma02");
@@ -350,6 +433,11 @@ class TestDatasetData : public QObject {
         }
         sqlite3_finalize(s);
         QVERIFY(seasons > 50);
+        // Every playoff season with team points is compared: the player rows of the game-log seasons are
+        // there.
+        if (known)
+            QCOMPARE(row(QString("SELECT count(DISTINCT season_start) FROM %1 WHERE f57 <> -1").arg(teams)),
+                     QStringList{QString::number(seasons)});
     }
 
     // Playoff player and team totals of the box-score years come from the same games by different roads.
@@ -394,8 +482,14 @@ class TestDatasetData : public QObject {
         const QString out = dir.filePath("again.db");
         QString messages;
         QCOMPARE(runBuilder(STATDESK_RAW_DATA, out, messages), 0);
-        QVERIFY2(messages.contains("does not reconcile: players_playoffs 1953-54: players "),
-                 qPrintable(messages));
+        // The build names exactly the seasons known not to add up, none of those without team points.
+        static const QRegularExpression unreconciled(
+            "does not reconcile: players_(regular|playoffs) (\\d{4})-");
+        std::set<int> regular, playoffs;
+        for (const auto& match : unreconciled.globalMatch(messages))
+            (match.captured(1) == "regular" ? regular : playoffs).insert(match.captured(2).toInt());
+        QVERIFY(regular == kUnreconciledRegular);
+        QVERIFY(playoffs == kUnreconciledPlayoffs);
         QVERIFY2(messages.contains(
                      "players_playoffs: dump johnsma01 \"Magic Johnson\" is johnsma02 \"Magic Johnson\""),
                  qPrintable(messages));

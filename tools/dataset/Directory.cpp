@@ -48,7 +48,7 @@ Directory::Directory(const fs::path& raw) : m_players(raw) {
 void Directory::readTeams(const fs::path& raw) {
     const auto summaries = CsvTable::read(raw::need(raw, raw::kTeamSummaries));
     const int season = summaries.column("season"), team = summaries.column("team");
-    const int code = summaries.column("abbreviation");
+    const int code = summaries.column("abbreviation"), playoffs = summaries.column("playoffs");
     for (const auto& row : summaries.rows()) {
         if (row[code].empty() || row[code] == "NA")
             continue;
@@ -56,6 +56,8 @@ void Directory::readTeams(const fs::path& raw) {
         m_nameOfCode[{start, row[code]}] = row[team];
         m_teamsOfSeason[start].emplace_back(row[code], row[team]);
         m_codeOfName[{start, row[team]}] = row[code];
+        if (row[playoffs] == "TRUE")
+            m_playoffTeams[start].insert(row[code]);
     }
     const auto dump = CsvTable::read(raw::need(raw, raw::kDumpTeams));
     const int dumpCode = dump.column("team"), location = dump.column("location"), name = dump.column("name");
@@ -151,6 +153,11 @@ std::pair<std::string, std::string> Directory::dumpTeam(int seasonStart, const s
             return matches.front();
     }
     return {dumpCode, named == m_dumpNames.end() ? dumpCode : named->second};
+}
+
+std::set<std::string> Directory::playoffTeams(int seasonStart) const {
+    const auto it = m_playoffTeams.find(seasonStart);
+    return it == m_playoffTeams.end() ? std::set<std::string>() : it->second;
 }
 
 std::string Directory::seriesTeam(int seasonStart, const std::string& tmId) const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ class Directory {
     std::string seriesTeam(int seasonStart, const std::string& tmId) const;
     // Division and home, away and neutral records; divisions carry forward past the last listed season.
     TeamSeasonInfo teamSeason(int seasonStart, const std::string& code) const;
+    // The codes of the teams the season files mark as playoff teams; none for a season still in progress.
+    std::set<std::string> playoffTeams(int seasonStart) const;
 
     const PlayerKeys& players() const { return m_players; }
 
@@ -45,6 +48,7 @@ class Directory {
     std::map<int, std::vector<std::pair<std::string, std::string>>> m_teamsOfSeason; // code, name
     std::map<std::pair<int, std::string>, std::string> m_codeOfTmId;
     std::map<std::pair<int, std::string>, TeamSeasonInfo> m_teamSeasons;
+    std::map<int, std::set<std::string>> m_playoffTeams;
     PlayerKeys m_players;
 };
 

@@ -1,5 +1,6 @@
 #include "Builders.h"
 
+#include "LatePlayoffTotals.h"
 #include "PlayoffDump.h"
 #include "Seasons.h"
 
@@ -165,6 +166,9 @@ Dataset buildPlayersPlayoffs(const std::filesystem::path& raw, const Directory& 
                     " players the dump lacks, from the box scores");
         dataset.rows.push_back({line->seasonStart, boxScoreRow(*line, directory)});
     }
+    auto late = readLatePlayoffTotals(raw, directory, report);
+    dataset.rows.insert(dataset.rows.end(), std::make_move_iterator(late.begin()),
+                        std::make_move_iterator(late.end()));
     finishDataset(dataset);
     return dataset;
 }

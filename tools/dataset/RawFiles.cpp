@@ -16,8 +16,8 @@ fs::path need(const fs::path& rawDir, const std::string& relative) {
 std::vector<fs::path> inputFiles(const fs::path& rawDir) {
     std::vector<fs::path> files;
     for (const auto* name : {&kPlayerTotals, &kTeamTotals, &kOpponentTotals, &kTeamSummaries, &kCareerInfo,
-                             &kSeasonInfo, &kPlayoffIndex, &kPlayoffPlayers, &kDumpTeams, &kOssTeams,
-                             &kOssTeamsLate, &kSeries, &kPlayoffGames, &kPlayoffGameLogs})
+                             &kSeasonInfo, &kPlayoffIndex, &kPlayoffPlayers, &kLatePlayoffTotals, &kDumpTeams,
+                             &kOssTeams, &kOssTeamsLate, &kSeries, &kPlayoffGames, &kPlayoffGameLogs})
         files.push_back(need(rawDir, *name));
     for (const auto& folder : {kBoxScoreFolder, kStandingsFolder}) {
         for (const auto& entry : fs::recursive_directory_iterator(need(rawDir, folder))) {

@@ -15,6 +15,7 @@ inline const std::string kCareerInfo = "bball-reference-datasets/Player Career I
 inline const std::string kSeasonInfo = "bball-reference-datasets/Player Season Info.csv";
 inline const std::string kPlayoffIndex = "gabriel1200-site-data/index_master_ps.csv";
 inline const std::string kPlayoffPlayers = "databasebasketball-1.1/player_playoffs.txt";
+inline const std::string kLatePlayoffTotals = "gabriel1200-site-data/totals_ps.csv";
 inline const std::string kDumpTeams = "databasebasketball-1.1/teams.txt";
 inline const std::string kOssTeams = "opensourcesports-basketball/basketball_teams.csv";
 inline const std::string kOssTeamsLate = "opensourcesports-basketball/TodXu-R-Project/basketball_teams.csv";

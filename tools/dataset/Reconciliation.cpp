@@ -12,9 +12,8 @@ std::map<int, double> pointsBySeason(const Dataset& dataset, int field) {
     std::map<int, double> sums;
     for (const auto& r : dataset.rows) {
         const double v = r.row.value[static_cast<size_t>(field)];
-        double& sum = sums[r.seasonStart];
         if (!isMissingValue(dataset.family, field, v))
-            sum += v;
+            sums[r.seasonStart] += v;
     }
     return sums;
 }

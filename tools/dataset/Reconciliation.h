@@ -13,7 +13,8 @@ struct SeasonPoints {
     double players, teams;
 };
 
-// Seasons that both datasets hold whose two sums differ; missing values count as none.
+// Seasons whose points both datasets hold (some row of the season has them) and whose two sums differ;
+// missing values count as none.
 std::vector<SeasonPoints> unreconciledSeasons(const Dataset& players, const Dataset& teams);
 
 // "players_playoffs 1953-54: players 3637 points, teams 1846 (+1791)"

@@ -6,7 +6,7 @@
 namespace statdesk {
 
 std::optional<int> readRawAndOut(int argc, char** argv, std::string_view tool, std::string_view usage,
-                                 RawAndOut& paths) {
+                                 RawAndOut& paths, bool takesDatabase) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -15,6 +15,10 @@ std::optional<int> readRawAndOut(int argc, char** argv, std::string_view tool, s
         }
         if ((arg == "--raw" || arg == "--out") && i + 1 < argc) {
             (arg == "--raw" ? paths.raw : paths.out) = argv[++i];
+            continue;
+        }
+        if (takesDatabase && arg == "--db" && i + 1 < argc) {
+            paths.database = argv[++i];
             continue;
         }
         std::cerr << tool << ": unknown argument " << arg << "\n" << usage;

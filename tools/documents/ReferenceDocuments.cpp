@@ -2,6 +2,7 @@
 
 #include "AwardLists.h"
 #include "CoachRecords.h"
+#include "CoverageDocument.h"
 #include "Directory.h"
 #include "FixedTexts.h"
 #include "Leaders.h"
@@ -31,7 +32,7 @@ void removeStale(const fs::path& out, const std::set<std::string>& written) {
 
 } // namespace
 
-int writeReferenceDocuments(const fs::path& raw, const fs::path& out) {
+int writeReferenceDocuments(const fs::path& raw, const fs::path& out, const fs::path& database) {
     if (!fs::is_directory(raw))
         throw std::runtime_error("raw data folder not found: " + raw.string());
     fs::create_directories(out);
@@ -54,7 +55,9 @@ int writeReferenceDocuments(const fs::path& raw, const fs::path& out) {
     std::set<std::string> written(summaries.begin(), summaries.end());
     written.insert(playoffs.begin(), playoffs.end());
     removeStale(out, written);
-    return kFixedFiles + static_cast<int>(written.size());
+    if (!database.empty())
+        writeCoverage(countDatabase(database), out);
+    return kFixedFiles + static_cast<int>(written.size()) + (database.empty() ? 0 : 1);
 }
 
 } // namespace statdesk::shipped
