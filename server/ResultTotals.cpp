@@ -1,28 +1,24 @@
 #include "ResultTotals.h"
 
 #include "ColumnMap.h"
+#include "RowSum.h"
 
 namespace statdesk::server {
 
 stats::StatRow totalsOf(const StatTable& table, const std::vector<uint32_t>& rows) {
     const Family family = table.family();
-    stats::StatRow totals = stats::makeEmptyRow(family);
-    for (int field = 0; field < fieldCount(family); ++field) {
-        if (!stats::isCountingField(family, field))
-            continue;
-        const std::vector<double>& values = table.values(field);
-        double sum = 0;
-        bool any = false;
-        for (uint32_t row : rows) {
-            if (!isMissingValue(family, field, values[row])) {
-                sum += values[row];
-                any = true;
-            }
-        }
-        if (any)
-            totals.value[static_cast<size_t>(field)] = sum;
+    std::vector<const std::vector<double>*> counting; // by field; null for the others
+    for (int field = 0; field < fieldCount(family); ++field)
+        counting.push_back(stats::isCountingField(family, field) ? &table.values(field) : nullptr);
+    stats::RowSum sum(family);
+    std::vector<double> values(counting.size(), 0.0);
+    for (uint32_t row : rows) {
+        for (size_t field = 0; field < counting.size(); ++field)
+            if (counting[field])
+                values[field] = (*counting[field])[row];
+        sum.add(values.data());
     }
-    stats::computeDerived(totals);
+    stats::StatRow totals = sum.total();
     totals.text[static_cast<size_t>(nameField(family))] = kTotalsName;
     return totals;
 }

@@ -1,9 +1,9 @@
 #include "ChartData.h"
 
 #include "ColumnCatalogue.h"
-#include "DerivedValues.h"
 #include "NotRecorded.h"
 #include "NumberText.h"
+#include "RowSum.h"
 #include "Windows1252.h"
 
 #include <QHash>
@@ -35,24 +35,12 @@ int seasonOf(std::string_view year) {
     return first >= kFirstCenturyYear ? 1900 + first : 2000 + first;
 }
 
-// The rows of one player's season summed: totals added up (unknown when a team's row lacks one),
-// everything else computed from them.
+// The rows of one player's season summed as a totals line sums them.
 ChartRow sumOf(Family family, const std::vector<ChartRow>& rows, const std::vector<size_t>& parts) {
-    stats::StatRow sum = stats::makeEmptyRow(family);
-    for (size_t field = 0; field < sum.value.size(); ++field) {
-        if (!stats::isCountingField(family, static_cast<int>(field)))
-            continue;
-        double total = 0;
-        bool known = true;
-        for (size_t part : parts) {
-            const double value = rows[part].fields[field];
-            known = known && !isMissingValue(family, static_cast<int>(field), value);
-            total += value;
-        }
-        if (known)
-            sum.value[field] = total;
-    }
-    stats::computeDerived(sum);
+    stats::RowSum summed(family);
+    for (size_t part : parts)
+        summed.add(rows[part].fields.data());
+    const stats::StatRow sum = summed.total();
     ChartRow row = rows[parts.front()];
     QStringList teams;
     for (size_t part : parts)

@@ -239,6 +239,8 @@ class ServiceRealRowsTest : public QObject {
     void datasetsHoldTheirDocumentedRowCounts();
     void knownSeasonsArriveWhole_data();
     void knownSeasonsArriveWhole();
+    void careerTotalsDivideWhatTheSameSeasonsRecorded_data();
+    void careerTotalsDivideWhatTheSameSeasonsRecorded();
 
   private:
     std::unique_ptr<statdesk::test::ServiceProcess> m_service;
@@ -355,6 +357,55 @@ void ServiceRealRowsTest::knownSeasonsArriveWhole() {
     if (QTest::currentTestFailed())
         return;
     compareBlock(reply.lines, 1 + row.size(), totalsOfOne(row, nameField, textFields));
+}
+
+// A totals line over seasons of which some lack an input: the derived value divides what the same
+// seasons recorded. Expected values are summed here from the rows sent.
+void ServiceRealRowsTest::careerTotalsDivideWhatTheSameSeasonsRecorded_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("player");
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("derived");
+    QTest::addColumn<double>("scale");
+    // Made field goals recorded up to 2004-05 only, attempts in every season.
+    QTest::newRow("Tim Duncan's playoff FG%")
+        << QByteArray("/cgi-bin/getbplayer2-1.exe") << QByteArray("Tim Duncan") << 8 << 9 << 10 << 100.0;
+    // Rebounds recorded from 1950-51, games in every season.
+    QTest::newRow("George Mikan's rebounds per game")
+        << QByteArray("/cgi-bin/getbplayer-1.exe") << QByteArray("George Mikan") << 21 << 6 << 55 << 1.0;
+}
+
+void ServiceRealRowsTest::careerTotalsDivideWhatTheSameSeasonsRecorded() {
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, player);
+    QFETCH(int, numerator);
+    QFETCH(int, denominator);
+    QFETCH(int, derived);
+    QFETCH(double, scale);
+    constexpr int kFields = 76;
+    // A page of 50 blocks (blank past the result's end), then the totals block.
+    constexpr int kPage = 50;
+    const Reply reply = postQuery(m_service->port(), path, "0!50!300!\r\nA" + player + "\r\n*\r\n\x1a");
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.lines.size(), 1 + (kPage + 1) * kFields);
+    const int rows = reply.lines.value(0).toInt();
+    const auto field = [&](int row, int f) { return reply.lines[1 + row * kFields + f].toDouble(); };
+    double top = 0, bottom = 0;
+    int without = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (field(row, numerator) == -999 || field(row, denominator) == -999) {
+            ++without;
+            continue;
+        }
+        top += field(row, numerator);
+        bottom += field(row, denominator);
+    }
+    // Both kinds of season are in the result, or the case shows nothing.
+    QVERIFY2(rows > 3 && rows < kPage && without > 0 && without < rows, qPrintable(QString::number(without)));
+    QVERIFY2(
+        std::abs(field(kPage, derived) - scale * top / bottom) < 0.05,
+        qPrintable(QStringLiteral("%1 against %2").arg(field(kPage, derived)).arg(scale * top / bottom)));
 }
 
 QTEST_GUILESS_MAIN(ServiceRealRowsTest)
