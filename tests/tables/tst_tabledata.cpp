@@ -72,6 +72,18 @@ FixtureRow careerRow(long long key, const std::string& name, int season, double 
     return row;
 }
 
+const QByteArray kEarlierFile = "the user's earlier file\r\n";
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Chooses "Chart column..." by its access key in the context menu that opens next.
 void chooseChartInNextMenu(bool* shown, int attempts = 100) {
     QTimer::singleShot(20, [shown, attempts] {
@@ -131,6 +143,7 @@ class TestTableData : public QObject {
     ChartWindow* chartOf(const QString& criterion, int column);
     ChartWindow* newestChart() const;
     QString exportInto(const QString& path);
+    void pointWindowAt(const RecordingServer& server);
     void writeChartDatabase(const QString& path);
 
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -613,6 +626,16 @@ void TestTableData::contextMenuChartsTheColumnItWasOpenedFor() {
     QVERIFY(m_presenter->messages.isEmpty());
 }
 
+// The window's next requests, and the hosts it falls back to, go to server.
+void TestTableData::pointWindowAt(const RecordingServer& server) {
+    qputenv("STATDESK_HOSTS",
+            (server.hostPort() + "," + server.hostPort() + "," + server.hostPort()).toLatin1());
+    QUrl url(m_window->HttpCli1().URL());
+    url.setHost(QStringLiteral("127.0.0.1"));
+    url.setPort(server.port());
+    m_window->HttpCli1().setURL(url.toString());
+}
+
 // Exports through the window's command into path; the presenter's messages afterwards.
 QString TestTableData::exportInto(const QString& path) {
     m_chooser->next = QStringList{path};
@@ -631,17 +654,9 @@ void TestTableData::cancelStopsAStalledExport() {
     QVERIFY2(open(db), qPrintable(m_service->errorString()));
     RecordingServer stall;
     stall.setResponse(RecordingServer::Response{{}, false});
-    qputenv("STATDESK_HOSTS",
-            (stall.hostPort() + "," + stall.hostPort() + "," + stall.hostPort()).toLatin1());
-    QUrl url(m_window->HttpCli1().URL());
-    url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(stall.port());
-    m_window->HttpCli1().setURL(url.toString());
-
+    pointWindowAt(stall);
     const QString path = m_folder->filePath(QStringLiteral("earlier.csv"));
-    QFile earlier(path);
-    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the user's earlier file\r\n") > 0);
-    earlier.close();
+    QVERIFY(writeFile(path, kEarlierFile));
 
     QString shownLabel;
     std::chrono::steady_clock::time_point cancelledAt;
@@ -666,8 +681,7 @@ void TestTableData::cancelStopsAStalledExport() {
              qPrintable(QString::number(std::chrono::duration<double>(afterCancel).count())));
     QCOMPARE(stall.connectionCount(), 1);
     QVERIFY(!m_window->isBusy());
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("the user's earlier file\r\n"));
+    QCOMPARE(readFile(path), kEarlierFile);
 }
 
 // A reply that is no result (a proxy's page, say) fails the export and leaves the earlier file.
@@ -677,25 +691,16 @@ void TestTableData::unreadableReplyFailsTheExport() {
     QVERIFY2(open(db), qPrintable(m_service->errorString()));
     RecordingServer proxyPage;
     proxyPage.setReply(httpReply("<html><body>Please sign in</body></html>\r\n"));
-    qputenv("STATDESK_HOSTS",
-            (proxyPage.hostPort() + "," + proxyPage.hostPort() + "," + proxyPage.hostPort()).toLatin1());
-    QUrl url(m_window->HttpCli1().URL());
-    url.setHost(QStringLiteral("127.0.0.1"));
-    url.setPort(proxyPage.port());
-    m_window->HttpCli1().setURL(url.toString());
-
+    pointWindowAt(proxyPage);
     const QString path = m_folder->filePath(QStringLiteral("earlier.csv"));
-    QFile earlier(path);
-    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("the user's earlier file\r\n") > 0);
-    earlier.close();
+    QVERIFY(writeFile(path, kEarlierFile));
     QCOMPARE(
         exportInto(path),
         QStringLiteral(
             "Error|The export stopped after 0 rows and %1 was not written: The statistics "
             "service's reply does not begin with a row count: \"<html><body>Please sign in</body></html>\".")
             .arg(path));
-    QVERIFY(earlier.open(QIODevice::ReadOnly));
-    QCOMPARE(earlier.readAll(), QByteArray("the user's earlier file\r\n"));
+    QCOMPARE(readFile(path), kEarlierFile);
 }
 
 QTEST_MAIN(TestTableData)
