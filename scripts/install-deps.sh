@@ -17,6 +17,7 @@ TEST_PACKAGES=(
   tinyproxy vsftpd ncompress locales
   dpkg-dev fakeroot file lintian appstream desktop-file-utils systemd man-db groff-base
   haproxy postgresql-15
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
 )
 packages=("${RUN_PACKAGES[@]}")
 if [ "${1:-}" != "--run" ]; then packages+=("${TEST_PACKAGES[@]}"); fi

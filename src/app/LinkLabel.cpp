@@ -1,5 +1,6 @@
 #include "LinkLabel.h"
 
+#include "KeyboardLink.h"
 #include "Seams.h"
 
 #include <QMouseEvent>
@@ -10,6 +11,8 @@ LinkLabel::LinkLabel(const QString& text, QString address, QWidget* parent)
     : QLabel(text, parent), m_address(std::move(address)) {
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    KeyboardLink::attach(
+        this, [this] { seams::opener().open(m_address); }, [this] { return m_address; });
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {

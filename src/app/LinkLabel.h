@@ -4,7 +4,8 @@
 
 namespace statdesk {
 
-// A blue underlined label with the hand cursor that opens its address when clicked.
+// A blue underlined label with the hand cursor that opens its address when clicked, or with Enter
+// once Tab has reached it (KeyboardLink).
 class LinkLabel final : public QLabel {
     Q_OBJECT
   public:

@@ -3,6 +3,7 @@
 #include "AboutBox.h"
 #include "BrandRecord.h"
 #include "ClickableLabel.h"
+#include "KeyboardLink.h"
 #include "LinkPictures.h"
 #include "PreviewWindow.h"
 #include "ProxyDialog.h"
@@ -17,6 +18,7 @@
 #include "UsageEvent.h"
 #include "WelcomeBox.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QFrame>
@@ -34,6 +36,9 @@ namespace {
 
 constexpr int kDefaultBandHeight = 66;
 constexpr int kNewsHintDisplayMs = 60000;
+// The words each picture link shows (LinkPictures), for assistive technology.
+constexpr std::array<const char*, kPictureLinks> kPictureLinkNames{"Box scores", "Draft board", "Record book",
+                                                                   "Arena guide", "Stat quiz"};
 
 QTimer* makeTimer(QObject* owner, const char* name, int intervalMs, bool running) {
     auto* timer = new QTimer(owner);
@@ -89,6 +94,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
 
     buildMenu();
     connectNewsTicker();
+    addBandKey();
     FormCreate();
 }
 
@@ -130,6 +136,8 @@ void TForm1::buildBand() {
         link->setObjectName(QStringLiteral("Dyn%1").arg(i));
         link->hide();
         connect(link, &ClickableLabel::clicked, this, [this, i] { runHandler([&] { DynClick(i); }); });
+        KeyboardLink::attach(
+            link, [this, i] { runHandler([&] { DynClick(i); }); }, [i] { return panelLinkAddress(i); });
         m_panelLinks[static_cast<size_t>(i - 1)] = link;
     }
     // Image2 to Image6: fixed picture links to pages of the maker's site.
@@ -140,6 +148,10 @@ void TForm1::buildBand() {
         picture->setGeometry(pictureLinkLeft(i), 0, kPictureLinkWidth, kPictureLinkHeight);
         connect(picture, &ClickableLabel::clicked, this,
                 [this, i] { runHandler([&] { pictureLinkClick(i); }); });
+        picture->setAccessibleName(QString::fromLatin1(kPictureLinkNames[static_cast<size_t>(i - 1)]));
+        KeyboardLink::attach(
+            picture, [this, i] { runHandler([&] { pictureLinkClick(i); }); },
+            [i] { return pictureLinkAddress(i); });
         m_partnerImages.append(picture);
     }
     // ImageAlt1 to ImageAlt4: never shown themselves, only lent to Image1 by the showcase.
@@ -148,6 +160,31 @@ void TForm1::buildBand() {
         logo->setPixmap(sampleLogo(i));
         logo->adjustSize();
         m_sampleLogos[static_cast<size_t>(i - 1)] = logo;
+    }
+}
+
+// F6 takes the keyboard from the active window to the band's first link and back, as between the
+// panes of a window: Tab goes round inside a child window and never reaches the band.
+void TForm1::addBandKey() {
+    auto* switchPane = new QAction(this);
+    switchPane->setObjectName(QStringLiteral("SwitchBand"));
+    switchPane->setShortcut(QKeySequence(Qt::Key_F6));
+    connect(switchPane, &QAction::triggered, this, &TForm1::switchBandFocus);
+    addAction(switchPane);
+}
+
+void TForm1::switchBandFocus() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && CoolBar1->isAncestorOf(focus)) {
+        if (QMdiSubWindow* child = m_mdiArea->activeSubWindow())
+            child->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    for (QLabel* link : CoolBar1->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        if (link->isVisible() && (link->focusPolicy() & Qt::TabFocus)) {
+            link->setFocus(Qt::TabFocusReason);
+            return;
+        }
     }
 }
 
@@ -219,6 +256,7 @@ void TForm1::setUpSteps() {
     }
 
     setWindowTitle(brand.Title);
+    Image1->setAccessibleName(brand.Title + QStringLiteral(" logo"));
     buildLinkMenus();
     uploadUsageLog();
 }
@@ -250,10 +288,13 @@ void TForm1::linkMenuItemClick(int menu, int item) {
     openAndReport(address, UsageEvent::menuClickLine(address, brand.BrandHome), usageEventClient());
 }
 
+QString TForm1::panelLinkAddress(int label) {
+    return brandRecord().PanelLinks.Address[static_cast<size_t>(label)];
+}
+
 void TForm1::DynClick(int label) {
-    const BrandRecord& brand = brandRecord();
-    const QString address = brand.PanelLinks.Address[static_cast<size_t>(label)];
-    openAndReport(address, UsageEvent::toolClickLine(address, brand.BrandHome), usageEventClient());
+    const QString address = panelLinkAddress(label);
+    openAndReport(address, UsageEvent::toolClickLine(address, brandRecord().BrandHome), usageEventClient());
 }
 
 void TForm1::pictureLinkClick(int number) {
@@ -310,6 +351,7 @@ void TForm1::Reposition() {
     hideLinkMenu(m_linkMenu2);
     applyBand();
     setWindowTitle(brand.Title);
+    Image1->setAccessibleName(brand.Title + QStringLiteral(" logo"));
     if (brand.ShowBand)
         placePanelLinks(m_panelLinks, brand);
 

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QFocusEvent;
 class QFrame;
 class QLabel;
 class QMdiArea;
@@ -58,9 +59,9 @@ class TForm1 final : public QMainWindow {
     QMenu* menu(const char* componentName) const;
     QFrame* CoolBar1 = nullptr;
     QLabel* Image1 = nullptr;
-    QLabel* Label3 = nullptr; // today's headline
-    QLabel* Label4 = nullptr; // yesterday's headline
-    QLabel* Label5 = nullptr; // "BASKETBALL"
+    QLabel* Label3 = nullptr;          // today's headline
+    QLabel* Label4 = nullptr;          // yesterday's headline
+    QLabel* Label5 = nullptr;          // "BASKETBALL"
     std::array<QLabel*, 3> Articles{}; // Article1 to Article3
     QTimer* Timer1 = nullptr;
     QTimer* Timer2 = nullptr;
@@ -72,7 +73,7 @@ class TForm1 final : public QMainWindow {
     std::array<int, 4> openedMarkers{}; // one per dataset; set by its command, read by the banners
     bool welcomeShown = false;
     int showcasePosition = 0;
-    int bannerSlot = 0;  // the slot the last banner request filled, 1 to 8
+    int bannerSlot = 0; // the slot the last banner request filled, 1 to 8
     bool bannerBusy = false;
     int hintDisplayTimeMs = 0; // how long the ticker's tooltips stay; set when the news runs
 
@@ -98,6 +99,8 @@ class TForm1 final : public QMainWindow {
 
   private:
     void buildBand();
+    void addBandKey();
+    void switchBandFocus();
     void buildMenu();
     void connectDatasetCommands();
     void connectHandler(const char* componentName, void (TForm1::*handler)());
@@ -113,6 +116,10 @@ class TForm1 final : public QMainWindow {
     void Label5Click();
     // Article1Click to Article3Click.
     void articleClick(int label);
+    // The page an article title opens; empty while it has none.
+    QString articleAddress(int label) const;
+    // The ticker stops while the keyboard is on one of its links, as it does under the pointer.
+    void newsLinkFocused(QWidget* label, const QFocusEvent& focus);
     void finishBanner(const QString& failure);
     void buildLinkMenus();
     void connectLinkMenus();
@@ -120,6 +127,7 @@ class TForm1 final : public QMainWindow {
     void linkMenuItemClick(int menu, int item);
     // Dyn1Click ... Dyn50Click.
     void DynClick(int label);
+    static QString panelLinkAddress(int label);
     // Image2Click ... Image6Click: a fixed site page, not reported.
     void pictureLinkClick(int number);
     void showShowcaseLogo(int logo);

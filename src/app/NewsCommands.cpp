@@ -3,11 +3,13 @@
 #include "BrandRecord.h"
 #include "ClickableLabel.h"
 #include "Hosts.h"
+#include "KeyboardLink.h"
 #include "NewsReaders.h"
 #include "Seams.h"
 #include "StatdeskApplication.h"
 #include "THttpCli.h"
 
+#include <QFocusEvent>
 #include <QFrame>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -23,6 +25,13 @@ const QString kTodaysArticles = QStringLiteral("/scroller/dataFiles/todaysArticl
 const QString kYesterdaysArticles = QStringLiteral("/scroller/dataFiles/yesterDaysArticles.txt");
 const QString kNewsPage = QStringLiteral("/home.asp?category=Basketball");
 const QString kSummaryPage = QStringLiteral("/content.asp");
+
+// A ticker label shows nothing before its first text, or for an empty entry: nothing for Tab to reach.
+void showTickerText(QLabel* label, const QString& text, const QString& summary) {
+    label->setText(text);
+    label->setToolTip(summary);
+    label->setFocusPolicy(text.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
+}
 
 std::optional<QStringList> download(THttpCli& client, const QString& path) {
     client.setURL(hosts::news() + path);
@@ -41,20 +50,33 @@ QString newsRoot() {
     return QStringLiteral("http://") + hosts::news() + QLatin1Char('/');
 }
 
+QString newsPageAddress() {
+    return QStringLiteral("http://") + hosts::news() + kNewsPage;
+}
+
 } // namespace
 
 void TForm1::connectNewsTicker() {
     connect(Timer1, &QTimer::timeout, this, [this] { runHandler([this] { Timer1Timer(); }); });
     connect(Timer2, &QTimer::timeout, this, [this] { runHandler([this] { Timer2Timer(); }); });
-    const auto onClick = [this](QLabel* label, auto handler) {
+    const auto onClick = [this](QLabel* label, auto handler, auto address) {
         connect(static_cast<ClickableLabel*>(label), &ClickableLabel::clicked, this,
                 [this, handler] { runHandler([&] { handler(); }); });
+        KeyboardLink::attach(
+            label, [this, handler] { runHandler([&] { handler(); }); }, address);
     };
-    onClick(Label3, [this] { Label3Click(); });
-    onClick(Label4, [this] { Label4Click(); });
-    onClick(Label5, [this] { Label5Click(); });
+    onClick(
+        Label3, [this] { Label3Click(); }, [this] { return m_ticker.todayAddress(); });
+    onClick(
+        Label4, [this] { Label4Click(); }, [this] { return m_ticker.yesterdayAddress(); });
+    onClick(
+        Label5, [this] { Label5Click(); }, [] { return newsPageAddress(); });
     for (int i = 1; i <= 3; ++i)
-        onClick(Articles.at(static_cast<size_t>(i - 1)), [this, i] { articleClick(i); });
+        onClick(
+            Articles.at(static_cast<size_t>(i - 1)), [this, i] { articleClick(i); },
+            [this, i] { return articleAddress(i); });
+    for (QLabel* label : {Label3, Label4, Articles[0], Articles[1], Articles[2]})
+        showTickerText(label, QString(), QString());
 
     // Moves without a button held reach only widgets that track the mouse.
     CoolBar1->setMouseTracking(true);
@@ -93,16 +115,13 @@ void TForm1::Timer1Timer() {
     const std::optional<TickerRotation::Headline> headline = m_ticker.nextHeadline(ListBox2, ListBox3);
     if (!headline)
         return;
-    QLabel* label = headline->today ? Label3 : Label4;
-    label->setText(headline->caption);
-    label->setToolTip(headline->tooltip);
+    showTickerText(headline->today ? Label3 : Label4, headline->caption, headline->tooltip);
 }
 
 void TForm1::Timer2Timer() {
     const TickerRotation::Article article = m_ticker.nextArticle();
-    QLabel* label = Articles.at(static_cast<size_t>(article.label - 1));
-    label->setText(article.entry.title);
-    label->setToolTip(article.entry.summary);
+    showTickerText(Articles.at(static_cast<size_t>(article.label - 1)), article.entry.title,
+                   article.entry.summary);
 }
 
 // Before the first headline there is no address to open.
@@ -117,16 +136,22 @@ void TForm1::Label4Click() {
 }
 
 void TForm1::Label5Click() {
-    seams::opener().open(QStringLiteral("http://") + hosts::news() + kNewsPage);
+    seams::opener().open(newsPageAddress());
 }
 
 // Article paths start with "/": joined to the root with one slash, so the address names the page
 // the news site serves.
-void TForm1::articleClick(int label) {
+QString TForm1::articleAddress(int label) const {
     const QString path = m_ticker.articlePath(label);
     if (path == QLatin1String(TickerRotation::kNothingToOpen))
-        return;
-    seams::opener().open(newsRoot() + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path));
+        return {};
+    return newsRoot() + (path.startsWith(QLatin1Char('/')) ? path.mid(1) : path);
+}
+
+void TForm1::articleClick(int label) {
+    const QString address = articleAddress(label);
+    if (!address.isEmpty())
+        seams::opener().open(address);
 }
 
 void TForm1::pauseNews() {
@@ -139,6 +164,22 @@ void TForm1::resumeNews() {
         return;
     Timer1->start();
     Timer2->start();
+}
+
+// Its tooltip, the game's summary, shows as it does under the pointer. The focus a link gets or loses
+// with its window's activation is none of the user's doing: the first link has it at start-up.
+void TForm1::newsLinkFocused(QWidget* label, const QFocusEvent& focus) {
+    if (focus.reason() == Qt::ActiveWindowFocusReason || focus.reason() == Qt::PopupFocusReason)
+        return;
+    if (focus.lostFocus()) {
+        QToolTip::hideText();
+        resumeNews();
+        return;
+    }
+    pauseNews();
+    if (!label->toolTip().isEmpty())
+        QToolTip::showText(label->mapToGlobal(QPoint(0, label->height())), label->toolTip(), label, {},
+                           hintDisplayTimeMs > 0 ? hintDisplayTimeMs : -1);
 }
 
 // Pause over a headline or on a press on the first or third article title; resume over the band's
@@ -156,6 +197,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
         if (watched == Articles[0] || watched == Articles[2])
             pauseNews();
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
+        if (auto* label = qobject_cast<QLabel*>(watched); label && m_newsLabels.contains(label))
+            newsLinkFocused(label, *static_cast<const QFocusEvent*>(event));
         break;
     case QEvent::ToolTip:
         if (auto* label = qobject_cast<QLabel*>(watched); label && m_newsLabels.contains(label)) {

@@ -1,14 +1,41 @@
 #include "BusyAnimation.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 namespace statdesk {
 
 namespace {
 constexpr int kFrameMs = 90;
+
+// An animation to assistive technology, busy while it plays; hidden, it is not shown to it either.
+class BusyAccessible final : public QAccessibleWidget {
+  public:
+    explicit BusyAccessible(BusyAnimation* animation)
+        : QAccessibleWidget(animation, QAccessible::Animation) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.animated = state.busy = static_cast<const BusyAnimation*>(widget())->isPlaying();
+        return state;
+    }
+};
+
+QAccessibleInterface* busyAnimationFactory(const QString& className, QObject* object) {
+    auto* animation = qobject_cast<BusyAnimation*>(object);
+    if (!animation || className != QLatin1String(BusyAnimation::staticMetaObject.className()))
+        return nullptr;
+    return new BusyAccessible(animation);
 }
 
+} // namespace
+
 BusyAnimation::BusyAnimation(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(busyAnimationFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setAccessibleName(QStringLiteral("Busy"));
     setFixedSize(90, 21);
     m_timer.setInterval(kFrameMs);
     connect(&m_timer, &QTimer::timeout, this, [this] {

@@ -55,6 +55,35 @@ int labelStep(double span) {
     return 20;
 }
 
+// What the chart draws, in words for a screen reader: every line's points, or the extent of a scatter.
+QString chartSummary(const ChartPlan& plan, int decimals) {
+    const auto number = [decimals](double value) { return QString::number(value, 'f', decimals); };
+    if (plan.lines) {
+        QStringList lines;
+        for (const ChartLine& line : plan.byName) {
+            QStringList points;
+            for (const std::vector<ChartPoint>& piece : line.pieces)
+                for (const ChartPoint& point : piece)
+                    points.append(seasonLabel(static_cast<int>(point.season)) + QLatin1Char(' ') +
+                                  number(point.value));
+            lines.append(line.name + QStringLiteral(": ") + points.join(QStringLiteral(", ")));
+        }
+        return lines.join(QStringLiteral("; "));
+    }
+    if (plan.scatter.empty())
+        return QStringLiteral("No points");
+    const auto [earliest, latest] =
+        std::minmax_element(plan.scatter.begin(), plan.scatter.end(),
+                            [](const ChartPoint& a, const ChartPoint& b) { return a.season < b.season; });
+    const auto [lowest, highest] =
+        std::minmax_element(plan.scatter.begin(), plan.scatter.end(),
+                            [](const ChartPoint& a, const ChartPoint& b) { return a.value < b.value; });
+    return QStringLiteral("%1 points, seasons %2 to %3, values %4 to %5")
+        .arg(plan.scatter.size())
+        .arg(seasonLabel(static_cast<int>(earliest->season)), seasonLabel(static_cast<int>(latest->season)),
+             number(lowest->value), number(highest->value));
+}
+
 } // namespace
 
 ChartWindow::ChartWindow(DatasetKind kind, std::vector<ChartRow> rows, int column, QWidget* parent)
@@ -175,6 +204,8 @@ void ChartWindow::setColumn(int column) {
     for (QAbstractSeries* series : m_chart->series())
         for (QAbstractAxis* axis : m_chart->axes())
             series->attachAxis(axis);
+    m_view->setAccessibleName(name);
+    m_view->setAccessibleDescription(chartSummary(plan, format.kind == CellKind::Int ? 0 : format.decimals));
 }
 
 void ChartWindow::addSeries(QXYSeries* series, std::vector<ChartPoint> points) {

@@ -1,5 +1,7 @@
 #include "DrawGrid.h"
 
+#include "GridAccessible.h"
+
 #include <QContextMenuEvent>
 
 #include <QApplication>
@@ -57,18 +59,23 @@ DrawGrid::DrawGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBar(new StepScrollBar(Qt::Horizontal, this));
     verticalScrollBar()->installEventFilter(this);
     horizontalScrollBar()->installEventFilter(this);
+    gridAccessibility::install();
 }
 
 DrawGrid::~DrawGrid() = default;
 
 void DrawGrid::setColumnCount(int count) {
+    const int before = columnCount();
     m_widths.resize(static_cast<size_t>(std::max(0, count)), m_defaultWidth);
     m_leftColumn = std::clamp(m_leftColumn, m_fixedColumns, std::max(m_fixedColumns, columnCount() - 1));
     updateScrollBars();
     viewport()->update();
+    if (columnCount() != before)
+        gridAccessibility::contentReset(*this);
 }
 
 void DrawGrid::setRowCount(int count) {
+    const int before = m_rowCount;
     m_rowCount = std::max(0, count);
     m_currentRow = std::min(m_currentRow, std::max(0, m_rowCount - 1));
     m_anchorRow = std::min(m_anchorRow, std::max(0, m_rowCount - 1));
@@ -80,6 +87,8 @@ void DrawGrid::setRowCount(int count) {
     }
     updateScrollBars();
     viewport()->update();
+    if (m_rowCount != before)
+        gridAccessibility::contentReset(*this);
     if (m_topRow > maxTopRow())
         setTopLeft(maxTopRow(), m_leftColumn);
 }
@@ -91,6 +100,7 @@ void DrawGrid::setFixedRows(int count) {
     m_anchorRow = m_currentRow;
     updateScrollBars();
     viewport()->update();
+    gridAccessibility::contentReset(*this);
 }
 
 void DrawGrid::setFixedColumns(int count) {
@@ -111,9 +121,14 @@ void DrawGrid::setDefaultRowHeight(int pixels) {
 void DrawGrid::setColumnWidth(int column, int pixels) {
     if (column < 0 || column >= columnCount())
         return;
-    m_widths[static_cast<size_t>(column)] = std::max(0, pixels);
+    int& width = m_widths[static_cast<size_t>(column)];
+    // A column without width is hidden, and assistive technology no longer counts it.
+    const bool shownChanged = (width > 0) != (pixels > 0);
+    width = std::max(0, pixels);
     updateScrollBars();
     viewport()->update();
+    if (shownChanged)
+        gridAccessibility::contentReset(*this);
 }
 
 int DrawGrid::columnWidth(int column) const {
@@ -163,6 +178,7 @@ void DrawGrid::selectRows(int first, int last) {
     m_rowAnchor = first;
     m_rowEnd = last;
     viewport()->update();
+    gridAccessibility::rowSelectionChanged(*this);
 }
 
 void DrawGrid::clearRowSelection() {
@@ -170,6 +186,7 @@ void DrawGrid::clearRowSelection() {
         return;
     m_rowAnchor = m_rowEnd = -1;
     viewport()->update();
+    gridAccessibility::rowSelectionChanged(*this);
 }
 
 void DrawGrid::extendRowSelection() {
@@ -177,6 +194,7 @@ void DrawGrid::extendRowSelection() {
         m_rowAnchor = m_currentRow;
     m_rowEnd = m_currentRow;
     viewport()->update();
+    gridAccessibility::rowSelectionChanged(*this);
 }
 
 // The scroll bars stay enabled while locked and ignore the user instead: greying them for the
@@ -492,6 +510,13 @@ void DrawGrid::contextMenuEvent(QContextMenuEvent* event) {
     m_contextMenuWanted(columnAt(event->pos().x()), event->globalPos());
 }
 
+// The focus event of the widget itself follows this handler; the current cell's comes after it.
+void DrawGrid::focusInEvent(QFocusEvent* event) {
+    QAbstractScrollArea::focusInEvent(event);
+    QMetaObject::invokeMethod(
+        this, [this] { gridAccessibility::currentCellMoved(*this); }, Qt::QueuedConnection);
+}
+
 void DrawGrid::contextMenuAtCurrentCell() {
     if (m_inputLocked || !m_contextMenuWanted)
         return;
@@ -524,6 +549,7 @@ void DrawGrid::moveCurrent(int column, int row, bool extend, int top) {
         ++left;
     viewport()->update();
     setTopLeft(top, left);
+    gridAccessibility::currentCellMoved(*this);
 }
 
 void DrawGrid::mousePressEvent(QMouseEvent* event) {
@@ -552,6 +578,7 @@ void DrawGrid::mousePressEvent(QMouseEvent* event) {
         m_anchorRow = m_currentRow;
         extendRowSelection();
         m_selecting = true;
+        gridAccessibility::currentCellMoved(*this);
         return;
     }
     clearRowSelection();
@@ -563,6 +590,7 @@ void DrawGrid::mousePressEvent(QMouseEvent* event) {
     m_anchorRow = row;
     m_selecting = true;
     viewport()->update();
+    gridAccessibility::currentCellMoved(*this);
 }
 
 void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
@@ -585,6 +613,7 @@ void DrawGrid::mouseMoveEvent(QMouseEvent* event) {
                 extendRowSelection();
             }
             viewport()->update();
+            gridAccessibility::currentCellMoved(*this);
         }
         return;
     }

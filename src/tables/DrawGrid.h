@@ -76,6 +76,17 @@ class DrawGrid final : public QAbstractScrollArea {
     bool inputLocked() const { return m_inputLocked; }
 
     void setCellPainter(CellPainter painter) { m_painter = std::move(painter); }
+    // What assistive technology reads: the text the cell painter draws in a cell, and a column's long
+    // name (GridAccessible.h).
+    using CellText = std::function<QString(int column, int row)>;
+    void setCellText(CellText text) { m_cellText = std::move(text); }
+    QString cellText(int column, int row) const { return m_cellText ? m_cellText(column, row) : QString(); }
+    void setColumnDescription(std::function<QString(int column)> describe) {
+        m_columnDescription = std::move(describe);
+    }
+    QString columnDescription(int column) const {
+        return m_columnDescription ? m_columnDescription(column) : QString();
+    }
     void setTopLeftChanged(std::function<void()> handler) { m_topLeftChanged = std::move(handler); }
     // Gets the column under the pointer, -1 past the last column.
     void setDoubleClicked(std::function<void(int column)> handler) { m_doubleClicked = std::move(handler); }
@@ -98,6 +109,7 @@ class DrawGrid final : public QAbstractScrollArea {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -138,6 +150,8 @@ class DrawGrid final : public QAbstractScrollArea {
     bool m_inputLocked = false;
     bool m_updatingScrollBars = false;
     CellPainter m_painter;
+    CellText m_cellText;
+    std::function<QString(int column)> m_columnDescription;
     std::function<void()> m_topLeftChanged;
     std::function<void(int column)> m_doubleClicked;
     ContextMenuWanted m_contextMenuWanted;

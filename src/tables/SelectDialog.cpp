@@ -36,6 +36,12 @@ class ValueDelegate final : public QStyledItemDelegate {
     }
 };
 
+// What the full list holds, as a screen reader names it.
+QString listNameOf(ListKind kind) {
+    static const char* const names[] = {"Players", "Teams", "Years", "Leagues"};
+    return QLatin1String(names[static_cast<int>(kind)]);
+}
+
 QString titleOf(DatasetKind dataset, ListKind kind) {
     static const char* const endings[] = {" - Select Player", " - Select Team", " - Select Year",
                                           " - Select League"};
@@ -54,6 +60,7 @@ TBtnRightDlg1::TBtnRightDlg1(QWidget* parent)
     SearchEdit->setObjectName(QStringLiteral("SearchEdit"));
     SearchEdit->setGeometry(8, 8, 241, 25);
     SearchEdit->setPlaceholderText(QStringLiteral("Search"));
+    SearchEdit->setAccessibleName(QStringLiteral("Search"));
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setGeometry(8, 40, 241, 321);
     ListBox1->setItemDelegate(new ValueDelegate(ListBox1));
@@ -62,6 +69,7 @@ TBtnRightDlg1::TBtnRightDlg1(QWidget* parent)
     ListBox2->setGeometry(250, 40, 177, 321);
     ListBox2->setFocusPolicy(Qt::NoFocus);
     ListBox2->setSelectionMode(QAbstractItemView::NoSelection);
+    ListBox2->setAccessibleName(QStringLiteral("Selected"));
     Label2->setGeometry(8, 369, 241, 16);
     Label1->setGeometry(250, 369, 177, 16);
     std::tie(OKBtn, CancelBtn) = addOkCancel(*this, {268, 8, 75, 25}, {350, 8, 75, 25});
@@ -205,6 +213,7 @@ void TBtnRightDlg1::SelectValues(TableWindow& window, ListKind kind) {
             return;
         fill(*values);
         setWindowTitle(titleOf(window.kind(), kind));
+        ListBox1->setAccessibleName(listNameOf(kind));
     }
     if (exec() != QDialog::Accepted) {
         window.Redraw();

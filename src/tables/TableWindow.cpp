@@ -6,9 +6,12 @@
 #include "ColumnCatalogue.h"
 #include "DrawGrid.h"
 #include "EHttpException.h"
+#include "GridAccessible.h"
+#include "KeyboardLink.h"
 #include "ResultReader.h"
 #include "RowBand.h"
 #include "RowSource.h"
+#include "RowsText.h"
 #include "Seams.h"
 #include "StatsQueryClient.h"
 #include "TFormSort3.h"
@@ -101,6 +104,9 @@ TableWindow::TableWindow(const TableWindowSetup& setup, QWidget* parent)
     m_grid->setCellPainter([this](QPainter& painter, int column, int row, const QRect& rect) {
         paintCell(painter, column, row, rect);
     });
+    m_grid->setCellText([this](int column, int row) { return shownText(column, row); });
+    m_grid->setColumnDescription([fam](int column) { return columnHeading(fam, column); });
+    m_grid->setAccessibleName(datasetCaption(setup.kind));
     m_grid->setTopLeftChanged([this] { DrawGrid1TopLeftChanged(); });
     m_grid->setDoubleClicked([this](int column) { DrawGrid1DblClick(column); });
     m_dataCommands = new TableDataCommands(*this);
@@ -120,12 +126,20 @@ TableWindow::TableWindow(const TableWindowSetup& setup, QWidget* parent)
     m_label2->setText(setup.brandHome);
     m_label2->adjustSize();
     m_label2->installEventFilter(this);
-    for (QLabel*& image : m_images) {
+    KeyboardLink::attach(
+        m_label2, [this] { label2Click(); }, [this] { return m_setup.brandHome; });
+    for (int slot = 1; slot <= 2; ++slot) {
+        QLabel*& image = m_images[static_cast<size_t>(slot - 1)];
         image = new QLabel(this);
         image->setFixedSize(468, 60);
         image->setScaledContents(true);
         image->setCursor(Qt::PointingHandCursor);
         image->installEventFilter(this);
+        // The picture's headline is drawn into it; the service sends no text with it.
+        image->setAccessibleName(QStringLiteral("Banner %1").arg(slot));
+        KeyboardLink::attach(
+            image, [this, slot] { slot == 1 ? image1Click() : image2Click(); },
+            [this, slot] { return bannerClickAddress(slot); });
     }
     m_http->setURL(endpointUrl(setup.kind, hosts::StatisticsHost::Opening));
     FormCreate();
@@ -249,6 +263,7 @@ void TableWindow::Refetch() {
     if (m_http->isBusy())
         return;
     BusyScope busy(*this);
+    const bool otherResult = isOtherResult(m_state);
     // Another result (select, sort, limit, reset): selected rows would be rows of the old one.
     if (m_state.SortCodes != m_shownResult.SortCodes || m_state.CriteriaList != m_shownResult.CriteriaList) {
         m_grid->clearRowSelection();
@@ -263,15 +278,30 @@ void TableWindow::Refetch() {
     m_rowBand.markRewritten(m_state.PageStart + 1, m_state.PageStart + m_state.PageSize);
     try {
         const PageReadResult read = FetchPageWithFallback(*m_http, m_setup.kind, m_state, *m_rows);
-        m_current.pageRead(m_state, m_state.PageStart + 1, m_state.PageStart + completeRecords(read));
+        pageRead(m_state, m_state.PageStart + 1, m_state.PageStart + completeRecords(read));
     } catch (const EHttpException& failure) {
         seams::presenter().showError(failure.reason());
         return;
     }
     m_lastPageSize = m_state.PageSize;
+    const int firstRow = m_state.PageStart + kFixedHeaderRows;
+    const int lastRow = firstRow + m_state.PageSize - 1;
     // A shorter result moves the top row up here, which fetches the page at the new top row.
     m_grid->setRowCount(m_rows->GridLineCount() + 2);
     Redraw();
+    if (otherResult)
+        gridAccessibility::contentReset(*m_grid);
+    else
+        gridAccessibility::rowsChanged(*m_grid, firstRow, lastRow);
+}
+
+bool TableWindow::isOtherResult(const RequestState& state) const {
+    return state.SortCodes != m_rowsResult.SortCodes || state.CriteriaList != m_rowsResult.CriteriaList;
+}
+
+void TableWindow::pageRead(const RequestState& state, int first, int last) {
+    m_current.pageRead(state, first, last);
+    m_rowsResult = state;
 }
 
 bool TableWindow::fetchMissingRecords(int first, int last,
@@ -283,11 +313,21 @@ bool TableWindow::fetchMissingRecords(int first, int last,
     if (total == 0)
         return true;
     BusyScope busy(*this);
-    // The bands follow whatever was written, whether the reading ends or fails.
+    // The bands follow whatever was written, whether the reading ends or fails, and so does what
+    // assistive technology reads.
     struct RedrawAfter {
         TableWindow* window;
-        ~RedrawAfter() { window->Redraw(); }
-    } redraw{this};
+        bool otherResult;
+        int firstRow;
+        int lastRow;
+        ~RedrawAfter() {
+            window->Redraw();
+            if (otherResult)
+                gridAccessibility::contentReset(*window->m_grid);
+            else
+                gridAccessibility::rowsChanged(*window->m_grid, firstRow, lastRow);
+        }
+    } redraw{this, isOtherResult(m_state), first + 1, last + 1};
     RequestState page = m_state;
     long long done = 0;
     for (const auto& [from, to] : runs) {
@@ -296,7 +336,7 @@ bool TableWindow::fetchMissingRecords(int first, int last,
             page.PageSize = std::min(ResultReader::kLargestPage, to - start + 1);
             m_rowBand.markRewritten(start, start + page.PageSize - 1);
             const PageReadResult read = FetchPageWithFallback(*m_http, m_setup.kind, page, *m_rows);
-            m_current.pageRead(page, start, page.PageStart + completeRecords(read));
+            pageRead(page, start, page.PageStart + completeRecords(read));
             if (!read.totalsWritten)
                 throw std::runtime_error("The statistics service's reply ended before its last row.");
             done += page.PageSize;
@@ -376,31 +416,38 @@ bool TableWindow::appendCriteriaGroup(const QStringList& lines) {
     return false;
 }
 
-void TableWindow::paintCell(QPainter& painter, int column, int row, const QRect& rect) {
+std::uint8_t TableWindow::bandOf(int record) const {
+    const std::vector<std::uint8_t>& bands = m_rowBand.values();
+    return record < static_cast<int>(bands.size()) ? bands[static_cast<size_t>(record)] : kBandColorSet1;
+}
+
+QString TableWindow::shownText(int column, int row) const {
     const Family fam = family();
-    QString text;
-    if (row < kFixedHeaderRows) {
+    if (row < kFixedHeaderRows)
+        return headerText(fam, column, row);
+    const int record = row - 1;
+    const std::uint8_t band = bandOf(record);
+    const CacheRows rows(*m_rows);
+    if (band != kBandColorSet1 && band != kBandColorSet2)
+        return cellText(fam, column, RowKind::Totals, rows, RowCache::TotalsRecord);
+    // A record holding a row of another order or selection is as good as unread.
+    if (!m_rows->isWritten(record) || !m_current.missing(m_rowsResult, record, record).empty())
+        return {};
+    return cellText(fam, column, RowKind::Data, rows, record);
+}
+
+void TableWindow::paintCell(QPainter& painter, int column, int row, const QRect& rect) {
+    const QString text = shownText(column, row);
+    if (text.isEmpty())
+        return;
+    if (row < kFixedHeaderRows)
         painter.setPen(Qt::black);
-        text = headerText(fam, column, row);
-    } else {
-        const int record = row - 1;
-        const std::vector<std::uint8_t>& bands = m_rowBand.values();
-        const std::uint8_t band =
-            record < static_cast<int>(bands.size()) ? bands[static_cast<size_t>(record)] : 0;
-        const CacheRows rows(*m_rows);
-        painter.setPen(m_grid->isRowSelected(row) ? m_grid->palette().color(QPalette::HighlightedText)
-                                                  : bandColor(band));
-        if (band == kBandColorSet1 || band == kBandColorSet2) {
-            if (!m_rows->isWritten(record))
-                return;
-            text = cellText(fam, column, RowKind::Data, rows, record);
-        } else {
-            text = cellText(fam, column, RowKind::Totals, rows, RowCache::TotalsRecord);
-        }
-    }
+    else if (m_grid->isRowSelected(row))
+        painter.setPen(m_grid->palette().color(QPalette::HighlightedText));
+    else
+        painter.setPen(bandColor(bandOf(row - 1)));
     // From the top-left corner without a layout pass: the clip already cuts long texts.
-    if (!text.isEmpty())
-        painter.drawText(rect.left(), rect.top() + m_textAscent, text);
+    painter.drawText(rect.left(), rect.top() + m_textAscent, text);
 }
 
 bool TableWindow::FormCloseQuery() const {

@@ -117,6 +117,9 @@ class TableWindow : public QWidget {
     void DrawGrid1TopLeftChanged();
     void DrawGrid1DblClick(int column);
     void paintCell(QPainter& painter, int column, int row, const QRect& rect);
+    // The text of a grid cell, as it is painted and as assistive technology reads it: a header line,
+    // a row of the result once its page has come (nothing before), or the totals line.
+    QString shownText(int column, int row) const;
     void sendClick(const QString& line);
     void openBanner(int slot);
 
@@ -134,6 +137,10 @@ class TableWindow : public QWidget {
 
   private:
     void restoreColumns(const std::vector<HiddenColumnList::Entry>& entries);
+    std::uint8_t bandOf(int record) const;
+    // True when state asks for another result than the one whose rows the cache holds.
+    bool isOtherResult(const RequestState& state) const;
+    void pageRead(const RequestState& state, int first, int last);
     void busyOn();
     void busyOff();
     void setAllCommands(bool enabled);
@@ -159,6 +166,8 @@ class TableWindow : public QWidget {
     int m_lastPageSize = 0;
     // The result the grid's rows belong to; a row selection is of that result only.
     RequestState m_shownResult;
+    // The result of the last page read: m_current tells which records hold its rows.
+    RequestState m_rowsResult;
     int m_busyDepth = 0;
     // The animation comes only when a wait is long enough to see: shown and hidden again for a
     // page that arrives in a millisecond, it flickers and costs every scroll step a repaint.
