@@ -686,28 +686,89 @@ std::vector<long long> expectedKeys(const Request& request) {
 
 // The totals row: each counting statistic summed over the rows that have it, the derived values
 // computed from those sums by the shared definitions, named "TOTALS".
+bool sameNumber(double a, double b);
+
+// The counting fields each field is computed from: those whose absence from a row that has them all
+// leaves it missing or changes it.
+std::vector<std::vector<int>> inputsOf(statdesk::Family family, const std::vector<int>& counting) {
+    stats::StatRow whole = stats::makeEmptyRow(family);
+    for (size_t i = 0; i < counting.size(); ++i)
+        whole.value[static_cast<size_t>(counting[i])] = 7.0 + 3.0 * static_cast<double>(i);
+    stats::StatRow computed = whole;
+    stats::computeDerived(computed);
+    std::vector<std::vector<int>> inputs(computed.value.size());
+    for (int taken : counting) {
+        stats::StatRow without = whole;
+        without.value[static_cast<size_t>(taken)] =
+            stats::makeEmptyRow(family).value[static_cast<size_t>(taken)];
+        stats::computeDerived(without);
+        for (size_t field = 0; field < computed.value.size(); ++field)
+            if (!sameNumber(without.value[field], computed.value[field]))
+                inputs[field].push_back(taken);
+    }
+    return inputs;
+}
+
+// Counting fields summed over the rows that have them; every other field computed from the sums over
+// the rows that have all of its inputs. SQL sums each pattern of recorded fields; the patterns that
+// hold a field's inputs make its sums.
 stats::StatRow expectedTotals(const Request& request) {
     Sql sql(request);
     const std::string where = sql.where();
     std::vector<int> counting;
-    std::string sums;
+    std::string recorded, sums;
     for (int field = 0; field < statdesk::fieldCount(request.family); ++field) {
         if (!stats::isCountingField(request.family, field))
             continue;
         counting.push_back(field);
-        sums += std::string(sums.empty() ? "" : ", ") + "SUM(CASE WHEN " + sql.missing(field) +
-                " THEN NULL ELSE " + sql.column(field) + " END)";
+        recorded += std::string(recorded.empty() ? "" : ", ") + "(CASE WHEN " + sql.missing(field) +
+                    " THEN 0 ELSE 1 END)";
+        sums += ", SUM(CASE WHEN " + sql.missing(field) + " THEN NULL ELSE " + sql.column(field) + " END)";
     }
-    Statement statement(sql.prepare("SELECT " + sums + " FROM " + request.table->name + " WHERE " + where),
+    Statement statement(sql.prepare("SELECT " + recorded + sums + " FROM " + request.table->name + " WHERE " +
+                                    where + " GROUP BY " + recorded),
                         sqlite3_finalize);
-    FUZZ_CHECK(sqlite3_step(statement.get()) == SQLITE_ROW);
-    stats::StatRow totals = stats::makeEmptyRow(request.family);
-    for (size_t i = 0; i < counting.size(); ++i) {
-        if (sqlite3_column_type(statement.get(), static_cast<int>(i)) != SQLITE_NULL)
-            totals.value[static_cast<size_t>(counting[i])] =
-                sqlite3_column_double(statement.get(), static_cast<int>(i));
+    struct Pattern {
+        std::vector<bool> has;
+        std::vector<double> sum;
+    };
+    std::vector<Pattern> patterns;
+    const int n = static_cast<int>(counting.size());
+    for (int step = sqlite3_step(statement.get()); step == SQLITE_ROW; step = sqlite3_step(statement.get())) {
+        Pattern pattern;
+        for (int i = 0; i < n; ++i) {
+            pattern.has.push_back(sqlite3_column_int(statement.get(), i) == 1);
+            pattern.sum.push_back(sqlite3_column_double(statement.get(), n + i));
+        }
+        patterns.push_back(pattern);
     }
-    stats::computeDerived(totals);
+    const auto sumOver = [&](const std::vector<int>& needed) {
+        stats::StatRow row = stats::makeEmptyRow(request.family);
+        for (const Pattern& pattern : patterns) {
+            bool holds = true;
+            for (int field : needed)
+                for (int i = 0; i < n; ++i)
+                    if (counting[static_cast<size_t>(i)] == field && !pattern.has[static_cast<size_t>(i)])
+                        holds = false;
+            if (!holds)
+                continue;
+            for (int i = 0; i < n; ++i) {
+                if (!pattern.has[static_cast<size_t>(i)])
+                    continue;
+                double& total = row.value[static_cast<size_t>(counting[static_cast<size_t>(i)])];
+                total = statdesk::isMissingValue(request.family, counting[static_cast<size_t>(i)], total)
+                            ? pattern.sum[static_cast<size_t>(i)]
+                            : total + pattern.sum[static_cast<size_t>(i)];
+            }
+        }
+        stats::computeDerived(row);
+        return row;
+    };
+    stats::StatRow totals = sumOver({});
+    const std::vector<std::vector<int>> inputs = inputsOf(request.family, counting);
+    for (size_t field = 0; field < inputs.size(); ++field)
+        if (!stats::isCountingField(request.family, static_cast<int>(field)) && !inputs[field].empty())
+            totals.value[field] = sumOver(inputs[field]).value[field];
     totals.text[static_cast<size_t>(nameFieldOf(request.family))] = "TOTALS";
     return totals;
 }
