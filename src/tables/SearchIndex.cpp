@@ -8,7 +8,7 @@
 namespace statdesk {
 namespace {
 
-bool isAscii(QStringView text) {
+bool isAsciiText(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
@@ -50,7 +50,7 @@ bool isMark(QChar c) {
 } // namespace
 
 QString SearchIndex::fold(QStringView text) {
-    if (isAscii(text))
+    if (isAsciiText(text))
         return text.toString().toLower();
     // Marks go before case folding: a capital with a mark (İ) has no simple fold of its own.
     const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);

@@ -4,7 +4,7 @@
 #include "ColumnCatalogue.h"
 #include "DrawGrid.h"
 #include "EHttpException.h"
-#include "FetchProgress.h"
+#include "ReadProgress.h"
 #include "ResultCsv.h"
 #include "RowSource.h"
 #include "RowsText.h"
@@ -40,7 +40,7 @@ QAction* addGridAction(DrawGrid* grid, const QString& text, const char* name, co
 
 // Runs a read of rows; false when it was cancelled or failed, a failure told to the user (a cancel
 // ends the exchange under way, which then fails: that is no error to show).
-bool readOrSay(const FetchProgress& progress, const std::function<bool()>& read) {
+bool readOrSay(const ReadProgress& progress, const std::function<bool()>& read) {
     try {
         return read();
     } catch (const EHttpException& failure) {
@@ -108,8 +108,8 @@ void TableDataCommands::copyRows() {
     const int firstData = records.front() == RowCache::TotalsRecord ? 0 : records.front();
     const int lastData = std::min(lastRow - 1, lastRecord);
     if (firstData > 0 && lastData >= firstData) {
-        FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Copy"),
-                               QStringLiteral("Reading"));
+        ReadProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Copy"),
+                              QStringLiteral("Reading"));
         if (!readOrSay(progress,
                        [&] { return m_window.fetchMissingRecords(firstData, lastData, std::ref(progress)); }))
             return;
@@ -135,8 +135,8 @@ void TableDataCommands::exportCsv() {
     if (path.isEmpty())
         return;
     TableWindow::BusyScope busy(m_window);
-    FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Export to CSV"),
-                           QStringLiteral("Exporting"));
+    ReadProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Export to CSV"),
+                          QStringLiteral("Exporting"));
     ResultReader reader(m_window.HttpCli1(), m_window.kind(), m_window.requestState());
     const CsvExportOutcome outcome = exportResultCsv(reader, m_window.family(), path, std::ref(progress));
     // A cancel ends the exchange under way, which the export reports as a failed read.
@@ -173,8 +173,8 @@ ChartWindow* TableDataCommands::chartColumn(int column) {
     ResultReader reader(m_window.HttpCli1(), m_window.kind(), m_window.requestState());
     {
         TableWindow::BusyScope busy(m_window);
-        FetchProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Chart column"),
-                               QStringLiteral("Reading"));
+        ReadProgress progress(&m_window, m_window.HttpCli1(), QStringLiteral("Chart column"),
+                              QStringLiteral("Reading"));
         const auto read = [&] {
             return reader.read(
                 0, kMostChartRows + 1,

@@ -13,7 +13,6 @@
 namespace statdesk {
 namespace {
 
-constexpr int kTeamGamesField = 5;
 constexpr std::string_view kMissing = "---";
 constexpr int kSignificantDigits = 18;
 constexpr int kMaxDecimals = 9;
@@ -120,10 +119,6 @@ void writeFixed(CellBuffer& out, double value, int decimals) {
     out.append(rounded.substr(static_cast<size_t>(std::max(wholeDigits, 0))));
 }
 
-bool isMissingReal(Family family, double value) {
-    return value == (family == Family::Players ? double(kPlayerMissing) : kTeamMissingReal);
-}
-
 QString realCell(double value, int width, int decimals, bool fraction) {
     if (!std::isfinite(value)) // cannot come from a reply; show no garbage
         return paddedText(kMissing, width);
@@ -147,8 +142,7 @@ long long wholeValue(double value) {
 }
 
 QString IntCell(Family family, long long value, int width) {
-    const bool missing = family == Family::Players ? value == kPlayerMissing : value < 0;
-    if (missing)
+    if (isMissingWhole(family, static_cast<double>(value)))
         return paddedText(kMissing, width);
     CellBuffer buffer;
     char digits[24];
@@ -178,13 +172,13 @@ QString TextCell(std::string_view text) {
 }
 
 QString HeightCell(std::string_view text) {
-    if (text.find("-999") != std::string_view::npos)
+    if (isMissingHeight(text))
         return QString::fromLatin1(kMissing.data(), static_cast<qsizetype>(kMissing.size()));
     return TextCell(text);
 }
 
 QString DivisionCell(std::string_view text) {
-    if (withoutTrailingBlanks(text).starts_with('-'))
+    if (isMissingDivision(text))
         return QString::fromLatin1(kMissing.data(), static_cast<qsizetype>(kMissing.size()));
     return TextCell(text);
 }

@@ -13,11 +13,13 @@ USES = {
     "brand": [],
     "service": ["layout", "platform"],
     "view": ["service"],
-    "tables": ["view", "service"],
+    "dataout": ["view", "service"],
+    "charts": ["dataout", "view"],
+    "tables": ["charts", "dataout", "view", "service"],
     "print": ["view"],
     "docs": ["service", "platform"],
     "online": ["brand", "service", "platform"],
-    "app": ["tables", "print", "docs", "online", "view", "brand", "service", "platform", "layout"],
+    "app": ["tables", "charts", "dataout", "print", "docs", "online", "view", "brand", "service", "platform", "layout"],
 }
 
 

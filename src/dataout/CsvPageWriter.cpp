@@ -1,8 +1,8 @@
 #include "CsvPageWriter.h"
 
 #include "ColumnCatalogue.h"
+#include "ColumnNames.h"
 #include "NotRecorded.h"
-#include "RowsText.h"
 #include "Windows1252.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ constexpr size_t kFlushBytes = 1 << 20;
 constexpr size_t kWaitingPages = 2;
 constexpr auto kPaintEvery = std::chrono::milliseconds(50);
 
-bool isAscii(std::string_view text) {
+bool isAsciiBytes(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
@@ -104,20 +104,20 @@ void CsvPageWriter::run() {
         }
         flush();
     } catch (const FileFailure& failure) {
-        stop(Failure::File, failure.what());
+        fail(Failure::File, failure.what());
     } catch (const std::runtime_error& failure) {
-        stop(Failure::Reply, failure.what());
+        fail(Failure::Reply, failure.what());
     } catch (const std::bad_alloc&) {
-        stop(Failure::File, "not enough memory");
+        fail(Failure::File, "not enough memory");
     } catch (const std::exception& failure) {
         // Whatever ends this thread ends the export, never the program.
-        stop(Failure::File, failure.what());
+        fail(Failure::File, failure.what());
     } catch (...) {
-        stop(Failure::File, "an unexpected error");
+        fail(Failure::File, "an unexpected error");
     }
 }
 
-void CsvPageWriter::stop(Failure failure, const char* text) {
+void CsvPageWriter::fail(Failure failure, const char* text) {
     {
         std::lock_guard lock(m_mutex);
         m_failure = failure;
@@ -133,7 +133,7 @@ void CsvPageWriter::writeRow(std::span<const std::string_view> fields) {
         const std::string_view line = fields[m_columns[column].field];
         if (isNotRecorded(m_family, static_cast<int>(column), line))
             m_csv.addUtf8Field({});
-        else if (m_columns[column].text && !isAscii(line))
+        else if (m_columns[column].text && !isAsciiBytes(line))
             m_csv.addField(fromWindows1252(line));
         else
             m_csv.addUtf8Field(line);

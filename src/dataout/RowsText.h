@@ -3,7 +3,6 @@
 #include "ReplyLayout.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <string_view>
 #include <vector>
@@ -11,12 +10,6 @@
 namespace statdesk {
 
 class RowSource;
-
-// A column's title: its two header lines joined ("EFF FG%").
-QString columnTitle(Family family, int column);
-// What a copy or an export heads a column with: its long name, single-spaced ("PRFM RAT -
-// performance rating per game"). Unlike the header lines it names each column alone.
-QString columnHeading(Family family, int column);
 
 // Copied grid rows as delimited text (CsvWriter's quoting): a line of the columns' headings, then one
 // line per record with each cell as the grid shows it, numbers without the padding that aligns

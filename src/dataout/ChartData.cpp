@@ -16,11 +16,6 @@
 namespace statdesk {
 namespace {
 
-constexpr int kPlayerNameField = 0;
-constexpr int kTeamNameField = 1;
-constexpr int kPlayerTeamField = 2;
-constexpr int kYearField = 4;
-constexpr int kPlayerHeightField = 5;
 // Two-digit years from here on are of the 1900s: the first season is 1946-47.
 constexpr int kFirstCenturyYear = 46;
 
@@ -91,7 +86,7 @@ ChartRow chartRow(Family family, std::span<const std::string_view> fields) {
         row.height = fromWindows1252(fields[kPlayerHeightField]).trimmed();
         row.teams = fromWindows1252(fields[kPlayerTeamField]).trimmed();
     }
-    row.season = seasonOf(fields[kYearField]);
+    row.season = seasonOf(fields[kSeasonYearField]);
     const auto layout = replyFields(family);
     row.fields.assign(layout.size(), std::numeric_limits<double>::quiet_NaN());
     for (size_t field = 0; field < layout.size(); ++field) {

@@ -2,20 +2,11 @@
 
 #include "CellFormats.h"
 #include "ColumnCatalogue.h"
+#include "ColumnNames.h"
 #include "CsvWriter.h"
 #include "RowCache.h"
 
 namespace statdesk {
-
-QString columnTitle(Family family, int column) {
-    return QString(headerText(family, column, 0) + QLatin1Char(' ') + headerText(family, column, 1))
-        .simplified();
-}
-
-QString columnHeading(Family family, int column) {
-    const std::string_view name = columnLongName(family, column);
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())).simplified();
-}
 
 QByteArray rowsText(Family family, const std::vector<int>& columns, const RowSource& rows,
                     const std::vector<int>& records, char separator, std::string_view lineEnd) {

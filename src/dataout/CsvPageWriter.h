@@ -49,7 +49,8 @@ class CsvPageWriter final {
     void run();
     void writeRow(std::span<const std::string_view> fields);
     void flush();
-    void stop(Failure failure, const char* text);
+    // Records why the writing stopped and drops the pages still waiting.
+    void fail(Failure failure, const char* text);
 
     QFileDevice& m_file;
     Family m_family;

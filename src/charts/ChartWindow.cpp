@@ -1,8 +1,8 @@
 #include "ChartWindow.h"
 
 #include "ColumnCatalogue.h"
+#include "ColumnNames.h"
 #include "ResultCsv.h"
-#include "RowsText.h"
 #include "Seams.h"
 
 #include <QBuffer>
@@ -38,10 +38,6 @@ namespace {
 constexpr QRgb kLineColours[ChartPlan::kMostLines] = {0x1f77b4, 0xd62728, 0x2ca02c, 0xff7f0e,
                                                       0x9467bd, 0x8c564b, 0xe377c2, 0x7f7f7f,
                                                       0xbcbd22, 0x17becf, 0x000080, 0x808000};
-
-QString latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).trimmed();
-}
 
 constexpr qreal kMarkerSize = 7;
 // How near, in pixels, the pointer must come to a point to show its tooltip.
@@ -92,7 +88,7 @@ ChartWindow::ChartWindow(DatasetKind kind, std::vector<ChartRow> rows, int colum
     setObjectName(QStringLiteral("ChartWindow"));
     for (int c = 0; c < columnCount(m_family); ++c)
         if (isNumericColumn(m_family, c))
-            m_columns->addItem(latin1(columnLongName(m_family, c)), c);
+            m_columns->addItem(columnLongText(m_family, c), c);
     // The window sits in the main window, whose menu bar has the access keys A, B, I, L, O, R, S, W
     // and X; a key shared with it would take turns between a menu and a control here.
     m_columns->setObjectName(QStringLiteral("Columns"));
@@ -143,7 +139,7 @@ void ChartWindow::setColumn(int column) {
     for (QAbstractAxis* axis : m_chart->axes())
         m_chart->removeAxis(axis);
     m_points.clear();
-    const QString name = latin1(columnLongName(m_family, column));
+    const QString name = columnLongText(m_family, column);
     setWindowTitle(QStringLiteral("Chart: %1 - %2").arg(name, datasetCaption(m_kind)));
     m_chart->setTitle(name);
 

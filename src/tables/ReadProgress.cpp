@@ -1,4 +1,4 @@
-#include "FetchProgress.h"
+#include "ReadProgress.h"
 
 #include "THttpCli.h"
 
@@ -11,7 +11,7 @@ namespace {
 constexpr int kShowAfterMs = 400;
 }
 
-FetchProgress::FetchProgress(QWidget* parent, THttpCli& http, const QString& title, const QString& verb)
+ReadProgress::ReadProgress(QWidget* parent, THttpCli& http, const QString& title, const QString& verb)
     : m_dialog(new QProgressDialog(parent)), m_verb(verb) {
     m_dialog->setWindowTitle(title);
     m_dialog->setWindowModality(Qt::ApplicationModal);
@@ -27,11 +27,11 @@ FetchProgress::FetchProgress(QWidget* parent, THttpCli& http, const QString& tit
     QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, [&http] { http.Abort(); });
 }
 
-FetchProgress::~FetchProgress() {
+ReadProgress::~ReadProgress() {
     delete m_dialog;
 }
 
-bool FetchProgress::operator()(long long done, long long total) {
+bool ReadProgress::operator()(long long done, long long total) {
     if (!m_dialog)
         return false;
     // The bar counts in thousandths so that results past the range of an int still fit.
@@ -42,7 +42,7 @@ bool FetchProgress::operator()(long long done, long long total) {
     return !m_dialog->wasCanceled();
 }
 
-bool FetchProgress::cancelled() const {
+bool ReadProgress::cancelled() const {
     return !m_dialog || m_dialog->wasCanceled();
 }
 

@@ -6,23 +6,20 @@
 namespace statdesk {
 
 bool isNotRecorded(Family family, int column, std::string_view line) {
-    const bool players = family == Family::Players;
     // Every marker is negative or holds "-999"; most lines hold no "-" at all.
     if (line.find('-') == std::string_view::npos)
         return false;
     switch (columnInfo(family, column).data.kind) {
-    case CellKind::Int: {
-        const long long value = readWholeNumber(line);
-        return players ? value == kPlayerMissing : value < 0;
-    }
+    case CellKind::Int:
+        return isMissingWhole(family, static_cast<double>(readWholeNumber(line)));
     case CellKind::Real:
     case CellKind::Fraction:
     case CellKind::PerGame:
-        return readRealNumber(line) == (players ? double(kPlayerMissing) : kTeamMissingReal);
+        return isMissingReal(family, readRealNumber(line));
     case CellKind::Height:
-        return line.find("-999") != std::string_view::npos;
+        return isMissingHeight(line);
     case CellKind::Division:
-        return line.starts_with('-');
+        return isMissingDivision(line);
     case CellKind::SignedReal:
     case CellKind::Blank:
     case CellKind::Text:

@@ -11,11 +11,11 @@ class THttpCli;
 // The progress of a long read of rows through a window's client: rows done of rows in all, and
 // Cancel, which also ends the exchange under way. It appears only when the read lasts; until then
 // nothing flickers.
-class FetchProgress final {
+class ReadProgress final {
   public:
-    FetchProgress(QWidget* parent, THttpCli& http, const QString& title, const QString& verb);
-    ~FetchProgress();
-    Q_DISABLE_COPY_MOVE(FetchProgress)
+    ReadProgress(QWidget* parent, THttpCli& http, const QString& title, const QString& verb);
+    ~ReadProgress();
+    Q_DISABLE_COPY_MOVE(ReadProgress)
 
     // A ResultReader progress: shows the figures and lets events run; false once Cancel was pressed.
     bool operator()(long long done, long long total);
