@@ -8,10 +8,12 @@
 # HAProxy listens on ADDR:PORT (127.0.0.1:8470 by default), the replicas on 127.0.0.1 at PORT+1 to
 # PORT+3, PostgreSQL on 127.0.0.1 at PORT+9.
 #
-# start prints one line per process: its role, its pid and its address (for PostgreSQL the
-# connection address the replicas use, which names the password file DIR/pgpass; the password is
-# new for each start). Everything lives in DIR (default build/cluster); stop ends every process
-# start began and removes the database's data folder and the password file.
+# The replicas connect as the role statdesk_events, which may only insert usage events (its
+# password in DIR/events.pgpass); the table is made by the set-up as the database's owner, whose
+# password stays in DIR/pgpass. start prints one line per process: its role, its pid and its
+# address (for PostgreSQL the connection address the replicas use; the passwords are new for each
+# start). Everything lives in DIR (default build/cluster); stop ends every process start began and
+# removes the database's data folder and the password files.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$PWD"
@@ -70,10 +72,12 @@ start() {
   local pgdata uri
   pgdata="$(mktemp -d /tmp/statdesk-pg.XXXXXX)"
   echo "$pgdata" > "$DIR/pgdata"
-  rm -f "$DIR/pgpass"
+  rm -f "$DIR/pgpass" "$DIR/events.pgpass"
   bash "$THROWAWAY_POSTGRES" create "$pgdata" "$PG_PORT" "$DIR/pgpass" >/dev/null
   bash "$THROWAWAY_POSTGRES" start "$pgdata" "$PG_PORT"
-  uri="$(bash "$THROWAWAY_POSTGRES" createdb "$PG_PORT" "$DIR/pgpass" statdesk)"
+  bash "$THROWAWAY_POSTGRES" createdb "$PG_PORT" "$DIR/pgpass" statdesk >/dev/null
+  uri="$(bash "$THROWAWAY_POSTGRES" events-role "$PG_PORT" "$DIR/pgpass" statdesk statdesk_events \
+    "$DIR/events.pgpass")"
   local pg_pid
   pg_pid="$(head -n 1 "$pgdata/postmaster.pid")"
   echo "postgresql $pg_pid $uri"
@@ -113,7 +117,7 @@ stop() {
     bash "$THROWAWAY_POSTGRES" stop "$pgdata" || true
     rm -rf "$pgdata" "$DIR/pgdata"
   fi
-  rm -f "$DIR/pids" "$DIR/pgpass"
+  rm -f "$DIR/pids" "$DIR/pgpass" "$DIR/events.pgpass"
   echo "cluster stopped"
 }
 

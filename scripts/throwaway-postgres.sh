@@ -14,6 +14,11 @@
 #       Stops it, ending open sessions.
 #   throwaway-postgres.sh createdb PORT PASSFILE NAME
 #       Creates the database NAME on the running server and prints its connection URI.
+#   throwaway-postgres.sh events-role PORT PASSFILE NAME ROLE ROLE_PASSFILE
+#       Sets the database NAME up for the service's usage events, as the owner: the table
+#       usage_events, and the login role ROLE, which may connect to NAME, insert into that table and
+#       read its event ids, and nothing else. ROLE's new random password goes to ROLE_PASSFILE (a password file of its
+#       own, mode 0600: the replicas get it, never the superuser's); prints ROLE's connection URI.
 #
 # PostgreSQL refuses to run as root: as root the server runs as the postgres user, while PASSFILE
 # and the clients stay root's. A failure is said on standard error with a non-zero exit.
@@ -41,12 +46,12 @@ fail() {
 
 usage() {
   echo "usage: $NAME create DATADIR PORT PASSFILE | start DATADIR PORT | stop DATADIR" \
-    "| createdb PORT PASSFILE NAME" >&2
+    "| createdb PORT PASSFILE NAME | events-role PORT PASSFILE NAME ROLE ROLE_PASSFILE" >&2
   exit 2
 }
 
 case "$COMMAND" in
-  create | start | stop | createdb) ;;
+  create | start | stop | createdb | events-role) ;;
   *) usage ;;
 esac
 
@@ -94,8 +99,33 @@ uri_encode() {
   printf '%s' "$out"
 }
 
+# uri PORT PASSFILE DATABASE [ROLE]
 uri() {
-  echo "postgresql://postgres@127.0.0.1:$1/$3?passfile=$(uri_encode "$2")"
+  echo "postgresql://${4:-postgres}@127.0.0.1:$1/$3?passfile=$(uri_encode "$2")"
+}
+
+check_name() {
+  [[ "$1" =~ ^[a-z_][a-z0-9_]*$ ]] || fail "not a plain name: '$1'"
+}
+
+# Makes the new password file $1 (never over a file that appeared meanwhile, never readable by
+# others) and remembers it for the clean-up of a failure.
+new_passfile() {
+  if [ -e "$1" ] || [ -L "$1" ]; then
+    fail "$1 exists already (each server gets a password file of its own)"
+  fi
+  (
+    set -C
+    umask 077
+    : >"$1"
+  ) 2>/dev/null || fail "cannot write $1"
+  NEW_PASSFILE="$1"
+}
+
+# A new random password, 64 hexadecimal digits from /dev/urandom, into the file $1.
+draw_password() {
+  od -An -tx1 -N32 /dev/urandom | tr -d ' \n' >"$1"
+  [ "$(wc -c <"$1")" -eq 64 ] || fail "could not draw a password from /dev/urandom"
 }
 
 create() {
@@ -112,14 +142,8 @@ create() {
     [ -d "$datadir" ] || fail "$datadir is not a folder"
     [ -z "$(ls -A -- "$datadir")" ] || fail "$datadir is not empty"
   fi
-  # Taken before anything else is made. noclobber: never over a file that appeared meanwhile;
-  # umask: never readable by others.
-  (
-    set -C
-    umask 077
-    : >"$passfile"
-  ) 2>/dev/null || fail "cannot write $passfile"
-  NEW_PASSFILE="$passfile"
+  # Taken before anything else is made.
+  new_passfile "$passfile"
   if [ ! -e "$datadir" ]; then
     mkdir -m 700 -- "$datadir" 2>/dev/null || fail "cannot make the folder $datadir"
     NEW_DATADIR="$datadir"
@@ -134,8 +158,7 @@ create() {
   # initdb reads it from a file only the server's account can read, removed right after.
   # /tmp, not TMPDIR: the postgres user has to reach it.
   PWFILE="$(mktemp /tmp/throwaway-postgres-pw.XXXXXX)" || fail "no temporary file in /tmp"
-  od -An -tx1 -N32 /dev/urandom | tr -d ' \n' >"$PWFILE"
-  [ "$(wc -c <"$PWFILE")" -eq 64 ] || fail "could not draw a password from /dev/urandom"
+  draw_password "$PWFILE"
   if [ "$(id -u)" -eq 0 ]; then
     chown postgres: "$PWFILE" || fail "cannot hand the password to the postgres user"
   fi
@@ -186,10 +209,46 @@ createdb() {
   check_port "$port"
   passfile="$(absolute "$2")"
   name="$3"
-  [[ "$name" =~ ^[a-z_][a-z0-9_]*$ ]] || fail "not a plain database name: '$name'"
+  check_name "$name"
   out="$("$PG_BIN/psql" "$(uri "$port" "$passfile" postgres)" -X -q -w -v ON_ERROR_STOP=1 \
     -c "CREATE DATABASE $name" 2>&1)" || fail "$out"
   uri "$port" "$passfile" "$name"
+}
+
+events_role() {
+  [ $# -eq 5 ] || usage
+  local port passfile name role role_passfile password out
+  port="$1"
+  check_port "$port"
+  passfile="$(absolute "$2")"
+  name="$3"
+  role="$4"
+  check_name "$name"
+  check_name "$role"
+  role_passfile="$(absolute "$5")"
+  new_passfile "$role_passfile"
+  draw_password "$role_passfile"
+  password="$(cat "$role_passfile")"
+  # The password reaches psql on its standard input only. The session logs no statement, not even
+  # a failed one, so that it stays out of the server's log. The role reads event_id alone: an
+  # insert that skips an id stored already (ON CONFLICT) has to see the ids.
+  out="$(
+    printf '%s\n' "SET log_statement = 'none';" "SET log_min_error_statement = 'panic';" "BEGIN;" \
+      "CREATE TABLE usage_events (event_id text PRIMARY KEY, received_at timestamptz NOT NULL," \
+      " peer text NOT NULL, line bytea NOT NULL, replica text NOT NULL);" \
+      "REVOKE ALL ON DATABASE $name FROM PUBLIC;" \
+      "REVOKE CREATE ON SCHEMA public FROM PUBLIC;" \
+      "CREATE ROLE $role LOGIN PASSWORD '$password';" \
+      "GRANT CONNECT ON DATABASE $name TO $role;" \
+      "GRANT INSERT ON usage_events TO $role;" \
+      "GRANT SELECT (event_id) ON usage_events TO $role;" \
+      "COMMIT;" |
+      "$PG_BIN/psql" "$(uri "$port" "$passfile" "$name")" -X -q -w -v ON_ERROR_STOP=1 2>&1
+  )" || fail "$out"
+  # Written over in place: the file keeps its mode.
+  printf '127.0.0.1:%s:%s:%s:%s\n' "$port" "$name" "$role" "$password" >"$role_passfile"
+  NEW_PASSFILE=""
+  uri "$port" "$role_passfile" "$name" "$role"
 }
 
 case "$COMMAND" in
@@ -197,5 +256,6 @@ case "$COMMAND" in
   start) start "$@" ;;
   stop) stop "$@" ;;
   createdb) createdb "$@" ;;
+  events-role) events_role "$@" ;;
   *) usage ;;
 esac

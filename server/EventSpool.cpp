@@ -1,5 +1,7 @@
 #include "EventSpool.h"
 
+#include "EventSink.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
@@ -44,7 +46,7 @@ std::string moveAside(const std::string& path) {
 
 } // namespace
 
-EventSpool::EventSpool(std::string path) : m_path(std::move(path)) {
+EventSpool::EventSpool(std::string path, uint64_t limitBytes) : m_path(std::move(path)), m_limit(limitBytes) {
     claim();
     try {
         open();
@@ -127,6 +129,14 @@ void EventSpool::open() {
 
 void EventSpool::append(const std::vector<const EventRecord*>& records) {
     const std::lock_guard lock(m_mutex);
+    if (const uint64_t used = usedBytes(); used >= m_limit) {
+        if (!m_full.exchange(true))
+            std::cerr << "statdesk-service: usage events: the event spool " << m_path << " is full (" << used
+                      << " bytes, limit " << m_limit << "); events are refused with 503 until it has room"
+                      << std::endl;
+        throw EventsRefused(
+            "Usage events refused for now: the event spool is full while the database is away");
+    }
     execute("BEGIN IMMEDIATE");
     try {
         const Statement insert =
@@ -180,6 +190,22 @@ void EventSpool::removeThrough(int64_t last) {
     sqlite3_bind_int64(remove.get(), 1, last);
     if (sqlite3_step(remove.get()) != SQLITE_DONE)
         fail("cannot empty");
+    if (m_full && usedBytes() < m_limit) {
+        m_full = false;
+        std::cerr << "statdesk-service: usage events: the event spool " << m_path
+                  << " has room again; events are taken" << std::endl;
+    }
+}
+
+uint64_t EventSpool::usedBytes() {
+    const Statement pages = prepare("SELECT (SELECT page_count FROM pragma_page_count())"
+                                    " - (SELECT freelist_count FROM pragma_freelist_count()),"
+                                    " (SELECT page_size FROM pragma_page_size())",
+                                    "cannot measure");
+    if (sqlite3_step(pages.get()) != SQLITE_ROW)
+        fail("cannot measure");
+    return static_cast<uint64_t>(sqlite3_column_int64(pages.get(), 0)) *
+           static_cast<uint64_t>(sqlite3_column_int64(pages.get(), 1));
 }
 
 size_t EventSpool::size() {

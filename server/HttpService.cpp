@@ -1,5 +1,6 @@
 #include "HttpService.h"
 
+#include "EventLine.h"
 #include "RawRequestStream.h"
 #include "RequestError.h"
 #include "RoutePattern.h"
@@ -94,8 +95,18 @@ void HttpService::install(httplib::Server& server) {
                 refuse(response, 400, "Usage event without Q");
                 return;
             }
-            m_events.append(request.remote_addr, std::string_view(target).substr(query + kEventQuery.size()),
-                            request.get_header_value(kRequestIdHeader));
+            const std::string_view line = std::string_view(target).substr(query + kEventQuery.size());
+            if (const std::string refusal = eventLineRefusal(line, config()->eventLineLimit());
+                !refusal.empty()) {
+                refuse(response, 400, refusal);
+                return;
+            }
+            try {
+                m_events.append(request.remote_addr, line, request.get_header_value(kRequestIdHeader));
+            } catch (const EventsRefused& refusal) {
+                refuse(response, 503, refusal.what());
+                return;
+            }
             response.set_content("OK\r\n", kTextType);
         });
 

@@ -18,7 +18,13 @@ constexpr auto kIdleWake = std::chrono::seconds(1);
 constexpr size_t kMaxRequestId = 200;
 constexpr size_t kColumns = 5;
 
-// An advisory lock keeps replicas that start together from racing to create the table.
+// The table comes from the set-up, made by the schema's owner; a role that owns the schema (a
+// database of one user) makes it itself, any other only inserts into it. An advisory lock keeps
+// replicas that start together from racing to create it.
+constexpr const char* kTableState =
+    "SELECT to_regclass('usage_events') IS NOT NULL, coalesce((SELECT pg_has_role(nspowner, 'USAGE')"
+    " FROM pg_namespace WHERE nspname = current_schema()), false), current_user,"
+    " coalesce(current_schema(), '(none)')";
 constexpr const char* kCreateTable = "BEGIN; SELECT pg_advisory_xact_lock(747001);"
                                      "CREATE TABLE IF NOT EXISTS usage_events ("
                                      " event_id text PRIMARY KEY,"
@@ -88,8 +94,9 @@ std::string oneLine(const char* message) {
 
 } // namespace
 
-PostgresEventLog::PostgresEventLog(std::string address, std::string replica, std::string spoolPath)
-    : m_address(std::move(address)), m_replica(std::move(replica)), m_spool(std::move(spoolPath)),
+PostgresEventLog::PostgresEventLog(std::string address, std::string replica, std::string spoolPath,
+                                   uint64_t spoolLimit)
+    : m_address(std::move(address)), m_replica(std::move(replica)), m_spool(std::move(spoolPath), spoolLimit),
       m_random(std::random_device{}()) {
     // What an earlier run left in the spool goes in as soon as the database answers.
     m_spoolGrew = m_spool.size() > 0;
@@ -133,8 +140,16 @@ void PostgresEventLog::append(std::string_view peer, std::string_view line, std:
     m_queue.push_back(&pending);
     m_queued.notify_one();
     m_stored.wait(lock, [&] { return pending.done; });
+    if (pending.refused)
+        throw EventsRefused(pending.error);
     if (!pending.error.empty())
         throw std::runtime_error(pending.error);
+}
+
+std::string PostgresEventLog::refusalNote() const {
+    if (!m_spool.full())
+        return {};
+    return "Usage events refused: the event spool is full while the database is out of reach";
 }
 
 void PostgresEventLog::run(Connection& connection) {
@@ -169,6 +184,12 @@ void PostgresEventLog::store(Connection& connection, const std::vector<Pending*>
         return;
     try {
         m_spool.append(records);
+    } catch (const EventsRefused& refusal) {
+        for (Pending* pending : batch) {
+            pending->error = refusal.what();
+            pending->refused = true;
+        }
+        return;
     } catch (const std::runtime_error& error) {
         for (Pending* pending : batch)
             pending->error = std::string("usage event not stored: database out of reach and ") + error.what();
@@ -234,17 +255,51 @@ bool PostgresEventLog::reachable(Connection& connection) {
         // "already exists, skipping" and the like are no news to the operator.
         PQsetNoticeProcessor(
             connection.handle, [](void*, const char*) {}, nullptr);
-        PGresult* result = PQexec(connection.handle, kCreateTable);
-        const bool created = PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
-        if (created) {
+        const std::string missing = tableMissing(connection);
+        if (missing.empty()) {
+            warnOfSuperuser(connection);
             if (m_unreachableSaid.exchange(false))
                 std::cerr << "statdesk-service: usage events: database reachable again" << std::endl;
             return true;
         }
+        disconnect(connection, missing);
+        return false;
     }
     disconnect(connection, PQerrorMessage(connection.handle));
     return false;
+}
+
+std::string PostgresEventLog::tableMissing(Connection& connection) {
+    PGresult* state = PQexec(connection.handle, kTableState);
+    if (PQresultStatus(state) != PGRES_TUPLES_OK || PQntuples(state) != 1) {
+        const std::string error = oneLine(PQresultErrorMessage(state));
+        PQclear(state);
+        return error.empty() ? "cannot see whether the table usage_events exists" : error;
+    }
+    const bool exists = std::string_view(PQgetvalue(state, 0, 0)) == "t";
+    const bool ownsSchema = std::string_view(PQgetvalue(state, 0, 1)) == "t";
+    const std::string role = PQgetvalue(state, 0, 2);
+    const std::string schema = PQgetvalue(state, 0, 3);
+    PQclear(state);
+    if (exists)
+        return {};
+    if (!ownsSchema)
+        return "the table usage_events does not exist, and the role " + role +
+               " may not create it in schema " + schema +
+               ": its owner creates it (statdesk-service(8), DATABASE)";
+    PGresult* created = PQexec(connection.handle, kCreateTable);
+    const std::string error =
+        PQresultStatus(created) == PGRES_COMMAND_OK ? std::string() : oneLine(PQresultErrorMessage(created));
+    PQclear(created);
+    return error;
+}
+
+void PostgresEventLog::warnOfSuperuser(Connection& connection) {
+    const char* superuser = PQparameterStatus(connection.handle, "is_superuser");
+    if (superuser && std::string_view(superuser) == "on" && !m_superuserSaid.exchange(true))
+        std::cerr << "statdesk-service: usage events: connected to the database as a superuser; a role that "
+                     "may only insert into usage_events is enough (statdesk-service(8), DATABASE)"
+                  << std::endl;
 }
 
 void PostgresEventLog::disconnect(Connection& connection, const std::string& why) {

@@ -32,18 +32,20 @@ class PostgresEventLog final : public EventSink {
     static constexpr size_t kMaxBatch = 1000;
     static constexpr size_t kWriters = 4;
 
-    PostgresEventLog(std::string address, std::string replica, std::string spoolPath);
+    PostgresEventLog(std::string address, std::string replica, std::string spoolPath, uint64_t spoolLimit);
     // Stores what is queued and replays the spool if the database can be reached.
     ~PostgresEventLog() override;
     PostgresEventLog(const PostgresEventLog&) = delete;
     PostgresEventLog& operator=(const PostgresEventLog&) = delete;
 
     void append(std::string_view peer, std::string_view line, std::string_view requestId) override;
+    std::string refusalNote() const override;
 
   private:
     struct Pending {
         EventRecord record;
         bool done = false;
+        bool refused = false; // for now: the spool is full
         std::string error;
     };
 
@@ -57,6 +59,10 @@ class PostgresEventLog final : public EventSink {
     void store(Connection& connection, const std::vector<Pending*>& batch);
     // Connected once it returns true; tries again only after a pause.
     bool reachable(Connection& connection);
+    // Why events cannot go into the table (it is missing and this role may not make it); empty
+    // when they can.
+    std::string tableMissing(Connection& connection);
+    void warnOfSuperuser(Connection& connection);
     void replay();
     // Moves the spool into the database batch by batch; false when a batch could not go.
     bool replaySpool(Connection& connection);
@@ -68,6 +74,7 @@ class PostgresEventLog final : public EventSink {
     const std::string m_replica;
     EventSpool m_spool;
     std::atomic<bool> m_unreachableSaid{false};
+    std::atomic<bool> m_superuserSaid{false};
     std::array<Connection, kWriters> m_writers;
     Connection m_replayer;
 

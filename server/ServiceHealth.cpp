@@ -27,12 +27,13 @@ void ServiceHealth::install(httplib::Server& server) {
                     ++checker.toldStopping;
             }
             m_answered.notify_all();
-            if (state == State::Serving) {
-                response.set_content("OK\r\n", "text/plain");
-                return;
-            }
-            response.status = 503;
-            response.set_content(state == State::Starting ? "Starting\r\n" : "Stopping\r\n", "text/plain");
+            std::string body = state == State::Serving    ? "OK\r\n"
+                               : state == State::Starting ? "Starting\r\n"
+                                                          : "Stopping\r\n";
+            if (const std::string note = m_events.refusalNote(); !note.empty())
+                body += note + "\r\n";
+            response.status = state == State::Serving ? 200 : 503;
+            response.set_content(body, "text/plain");
         });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EventSink.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -14,9 +16,12 @@ class Server;
 namespace statdesk::server {
 
 // What the load balancer's check sees at GET /health: 200 "OK" while the service takes requests,
-// 503 while it starts or stops, so that no new request is sent to it then.
+// 503 while it starts or stops, so that no new request is sent to it then. Refused usage events
+// (a full spool) add a line to the body but leave the status alone: page queries go on.
 class ServiceHealth {
   public:
+    explicit ServiceHealth(const EventSink& events) : m_events(events) {}
+
     enum class State { Starting, Serving, Stopping };
 
     // A balancer takes a server out after a few failed checks (HAProxy's default is 3).
@@ -41,6 +46,7 @@ class ServiceHealth {
         int toldStopping = 0;
     };
 
+    const EventSink& m_events;
     std::atomic<State> m_state{State::Starting};
     std::mutex m_mutex;
     std::condition_variable m_answered;

@@ -3,7 +3,9 @@
 #include "BuiltInSiteConfig.h"
 #include "HtmlText.h"
 
+#include <charconv>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -11,6 +13,8 @@ namespace statdesk::server {
 namespace {
 
 constexpr size_t kNoticeLines = 4;
+// A longer line could not arrive anyway: the request head is limited to 16 KiB.
+constexpr uint64_t kLargestEventLineLimit = 16384;
 
 std::vector<std::string> words(const std::string& line) {
     std::istringstream in(line);
@@ -44,6 +48,22 @@ std::string pageHtml(const std::string& rest) {
         html += "<p>" + text + "</p>\r\n";
     html += "<p><a href=\"/\">Statdesk</a></p></body></html>\r\n";
     return html;
+}
+
+// A whole number, or with K, M or G after it (1,024-based) when suffixes are allowed; nullopt when
+// the text is none or the value does not fit.
+std::optional<uint64_t> readSettingSize(std::string_view text, bool suffixes) {
+    uint64_t unit = 1;
+    const std::string_view units = "KMG";
+    if (suffixes && !text.empty() && units.find(text.back()) != std::string_view::npos) {
+        unit = uint64_t{1} << (10 * (units.find(text.back()) + 1));
+        text.remove_suffix(1);
+    }
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > UINT64_MAX / unit)
+        return std::nullopt;
+    return value * unit;
 }
 
 } // namespace
@@ -101,6 +121,16 @@ SiteConfig SiteConfig::parse(const std::string& text, const std::string& origin)
             } catch (const std::invalid_argument& error) {
                 fail(error.what());
             }
+        } else if (fields[0] == "event-line-limit") {
+            const auto bytes = fields.size() == 2 ? readSettingSize(fields[1], false) : std::nullopt;
+            if (!bytes || *bytes == 0 || *bytes > kLargestEventLineLimit)
+                fail("\"event-line-limit\" takes a number of bytes from 1 to 16384");
+            config.m_eventLineLimit = static_cast<size_t>(*bytes);
+        } else if (fields[0] == "event-spool-limit") {
+            const auto bytes = fields.size() == 2 ? readSettingSize(fields[1], true) : std::nullopt;
+            if (!bytes || *bytes == 0)
+                fail("\"event-spool-limit\" takes a size: a number of bytes, or with K, M or G");
+            config.m_eventSpoolLimit = *bytes;
         } else {
             fail("unknown setting \"" + fields[0] + "\"");
         }

@@ -2,6 +2,7 @@
 
 #include "CommandLine.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,18 @@ namespace statdesk::server {
 //   notice TEXT-TO-THE-END-OF-THE-LINE        (at most four)
 //   page PATH TITLE [| TEXT]                  a small HTML page of the site at PATH
 //   listen ADDR:PORT                          an address to serve on without --listen (read at start)
+//   event-line-limit BYTES                    the longest usage event line taken
+//   event-spool-limit SIZE                    what the event spool may hold (read at start)
 // with "#" comment lines and blank lines; a field written "-" is empty.
 class SiteConfig {
   public:
     static constexpr const char* kDefaultBrandHome = "127.0.0.1:8470";
+    // The longest line the program can send is 1,543 bytes (two 255-character brand fields, every
+    // character escaped to three bytes), so every line of the program fits.
+    static constexpr size_t kDefaultEventLineLimit = 2048;
+    // Half a day of a replica's events at its planned load (1,500 users, one event a minute each,
+    // about 200 bytes an event in the spool).
+    static constexpr uint64_t kDefaultEventSpoolLimit = uint64_t{256} << 20;
 
     // Keeps the default brand current (product "2", version "200"), its two banners served by the
     // service itself (/banners, see --banners).
@@ -36,6 +45,8 @@ class SiteConfig {
     };
     const std::vector<Page>& pages() const { return m_pages; }
     const std::vector<ListenAddress>& listen() const { return m_listen; }
+    size_t eventLineLimit() const { return m_eventLineLimit; }
+    uint64_t eventSpoolLimit() const { return m_eventSpoolLimit; }
 
   private:
     struct Version {
@@ -50,6 +61,8 @@ class SiteConfig {
     std::vector<std::string> m_notice;
     std::vector<Page> m_pages;
     std::vector<ListenAddress> m_listen;
+    size_t m_eventLineLimit = kDefaultEventLineLimit;
+    uint64_t m_eventSpoolLimit = kDefaultEventSpoolLimit;
 };
 
 } // namespace statdesk::server

@@ -50,9 +50,9 @@ int run(const ServiceOptions& options) {
     ServiceOptions settled = options;
     settleReplica(settled, bound.front());
     const std::unique_ptr<EventSink> events =
-        EventSink::open(settled.eventsPath, settled.replica, settled.spoolPath);
+        EventSink::open(settled.eventsPath, settled.replica, settled.spoolPath, config.eventSpoolLimit());
     HttpService service(engine, std::move(config), *events);
-    ServiceHealth health;
+    ServiceHealth health(*events);
     service.setBanners(banners ? &*banners : nullptr);
     const NewsSite news(RecapIndex::load(options.databasePath), options.newsDate);
     service.setNewsSite(&news);

@@ -33,6 +33,11 @@ ClusterRun::ClusterRun(const std::string& databasePath, int frontPort) : m_front
     if (!mkdtemp(folder))
         throw std::runtime_error("no temporary folder");
     m_folder = folder;
+    // The load comes from one address and stands for many users: HAProxy's per-address limits
+    // would measure themselves, not the cluster.
+    for (const char* limit : {"STATDESK_LIMIT_EVENTS", "STATDESK_LIMIT_QUERIES", "STATDESK_LIMIT_REQUESTS",
+                              "STATDESK_LIMIT_CONNECTIONS"})
+        setenv(limit, "100000000", 1);
     const std::string output = run(script() + " start --listen 127.0.0.1:" + std::to_string(frontPort) +
                                    " --db '" + databasePath + "' --dir '" + m_folder + "'");
     std::printf("%s", output.c_str());

@@ -29,6 +29,7 @@ namespace {
 constexpr int kRounds = 3;
 constexpr int kFrontPort = 18470;
 constexpr double kRoundSeconds = 6.0;
+constexpr uint64_t kSpoolLimit = SiteConfig::kDefaultEventSpoolLimit;
 
 std::string databasePath(int argc, char** argv) {
     if (argc > 1)
@@ -142,7 +143,7 @@ LoadResult compareEvents(const ClusterRun& cluster, const std::string& path) {
     QueryEngine engine(loadTables(path));
     EventLog file((folder / "statdesk-bench-events.log").string());
     PostgresEventLog database(cluster.databaseAddress(), "bench",
-                              (folder / "statdesk-bench-events.spool").string());
+                              (folder / "statdesk-bench-events.spool").string(), kSpoolLimit);
     EventServer fileServer(engine, file);
     EventServer databaseServer(engine, database);
     const auto [appended, committed] =
@@ -174,12 +175,12 @@ void compareSpool(const ClusterRun& cluster, const std::string& path, long rows,
     LoadResult spooled;
     {
         // A port where nothing listens: every event goes to the spool.
-        PostgresEventLog away("postgresql://nobody@127.0.0.1:1/none", "bench", spoolPath);
+        PostgresEventLog away("postgresql://nobody@127.0.0.1:1/none", "bench", spoolPath, kSpoolLimit);
         EventServer server(engine, away);
         spooled = runEventLoad(server.port(), kClients, kPerClient, kRoundSeconds);
     }
     {
-        EventSpool spool(spoolPath);
+        EventSpool spool(spoolPath, kSpoolLimit);
         std::vector<EventRecord> records;
         for (long n = static_cast<long>(spool.size()); n < kSpooled; ++n)
             records.push_back({"bench-replay-" + std::to_string(n), "2026-12-01 10:00:00+00", "127.0.0.1",
@@ -197,7 +198,7 @@ void compareSpool(const ClusterRun& cluster, const std::string& path, long rows,
     LoadResult duringReplay;
     double replaySeconds = 0;
     {
-        PostgresEventLog database(cluster.databaseAddress(), "bench", spoolPath);
+        PostgresEventLog database(cluster.databaseAddress(), "bench", spoolPath, kSpoolLimit);
         EventServer server(engine, database);
         duringReplay = runLoad(server.port(), 8, 100000, 2.0, rows);
         while (storedEvents(cluster.databaseAddress()) < before + kSpooled)

@@ -19,7 +19,7 @@ bool LocalCluster::start(const QString& databasePath, QString& error) {
         error = QStringLiteral("no temporary folder");
         return false;
     }
-    if (!m_postgres.create(error))
+    if (!m_postgres.create(error) || !m_postgres.createEventsRole(error))
         return false;
     for (int replica = 0; replica < kReplicas; ++replica) {
         m_replicaPorts[replica] = ChildServerProcess::freePort();
@@ -29,6 +29,13 @@ bool LocalCluster::start(const QString& databasePath, QString& error) {
     m_frontPort = ChildServerProcess::freePort();
     qputenv("STATDESK_LISTEN", QStringLiteral("127.0.0.1:%1").arg(m_frontPort).toLatin1());
     qputenv("STATDESK_HAPROXY_STATS", m_folder.filePath("haproxy.sock").toLocal8Bit());
+    for (const char* limit : {"STATDESK_LIMIT_EVENTS", "STATDESK_LIMIT_QUERIES", "STATDESK_LIMIT_REQUESTS",
+                              "STATDESK_LIMIT_CONNECTIONS"}) {
+        if (m_limitsLifted)
+            qputenv(limit, "100000000");
+        else
+            qunsetenv(limit);
+    }
     for (int replica = 0; replica < kReplicas; ++replica)
         qputenv(QStringLiteral("STATDESK_REPLICA%1").arg(replica + 1).toLatin1(),
                 QStringLiteral("127.0.0.1:%1").arg(m_replicaPorts[replica]).toLatin1());
@@ -46,9 +53,10 @@ bool LocalCluster::start(const QString& databasePath, QString& error) {
 
 bool LocalCluster::startReplica(int replica, QString& error) {
     m_replicas[replica] = std::make_unique<ServiceProcess>(
-        m_database,
-        QStringList{"--listen", QStringLiteral("127.0.0.1:%1").arg(m_replicaPorts[replica]), "--events",
-                    m_postgres.uri(), "--replica", replicaName(replica), "--spool", spoolPath(replica)});
+        m_database, QStringList{"--listen", QStringLiteral("127.0.0.1:%1").arg(m_replicaPorts[replica]),
+                                "--events", m_postgres.eventsUri(), "--replica", replicaName(replica),
+                                "--spool", spoolPath(replica)} +
+                        m_replicaArguments);
     if (!m_replicas[replica]->isRunning()) {
         error = replicaName(replica) + ": " + m_replicas[replica]->errorString();
         return false;
@@ -69,16 +77,22 @@ void LocalCluster::stopReplicas() {
         replica.reset();
 }
 
-LocalCluster::ReplicaStats LocalCluster::stats(int replica) const {
+QByteArray LocalCluster::admin(const QByteArray& command) const {
     QLocalSocket socket;
     socket.connectToServer(m_folder.filePath("haproxy.sock"));
     if (!socket.waitForConnected(2000))
         return {};
-    socket.write("show stat\n");
-    QByteArray csv;
+    socket.write(command + "\n");
+    QByteArray answer;
     while (socket.waitForReadyRead(2000))
-        csv += socket.readAll();
-    csv += socket.readAll();
+        answer += socket.readAll();
+    return answer + socket.readAll();
+}
+
+LocalCluster::ReplicaStats LocalCluster::stats(int replica) const {
+    const QByteArray csv = admin("show stat");
+    if (csv.isEmpty())
+        return {};
     // "# pxname,svname,qcur,qmax,scur,smax,slim,stot,..." with status in column 17, check_status in 36.
     for (const QByteArray& line : csv.split('\n')) {
         const QList<QByteArray> fields = line.split(',');

@@ -12,10 +12,17 @@
 namespace statdesk::test {
 
 // The deployment of deploy/haproxy.cfg on loopback: PostgreSQL for the usage events, three
-// replicas of the built service on ports of their own, HAProxy in front. Stopped when destroyed.
+// replicas of the built service on ports of their own, connecting as the role that may only insert
+// events, HAProxy in front. Stopped when destroyed.
 class LocalCluster final {
   public:
     static constexpr int kReplicas = 3;
+
+    // Before start: more arguments for every replica (a settings file, say).
+    void setReplicaArguments(const QStringList& arguments) { m_replicaArguments = arguments; }
+    // Before start: a test whose clients all come from 127.0.0.1 and stand for many users lifts
+    // HAProxy's per-address limits, as a site would for a gateway with that many users behind it.
+    void liftAddressLimits() { m_limitsLifted = true; }
 
     // Starts everything and waits until HAProxy sees every replica up; false with the reason.
     bool start(const QString& databasePath, QString& error);
@@ -43,6 +50,8 @@ class LocalCluster final {
     ReplicaStats stats(int replica) const;
     // Waits until HAProxy sees the replica up (or down); false when it does not within the time.
     bool waitUntil(int replica, bool up, int milliseconds) const;
+    // What HAProxy's administration socket answers to a command ("show table per_address").
+    QByteArray admin(const QByteArray& command) const;
 
   private:
     QTemporaryDir m_folder;
@@ -52,6 +61,8 @@ class LocalCluster final {
     std::array<quint16, kReplicas> m_replicaPorts{};
     ChildServerProcess m_haproxy;
     quint16 m_frontPort = 0;
+    QStringList m_replicaArguments;
+    bool m_limitsLifted = false;
 };
 
 } // namespace statdesk::test

@@ -261,7 +261,7 @@ void PostgresEventsTest::fullSpoolRefusesAndKeepsWhatItAnswered() {
     QCOMPARE(test::spool::lines(spool, error), answered);
 
     QVERIFY(limitFileSize(service.processId(), "unlimited"));
-    const QByteArray later = "after the disk had room again";
+    const QByteArray later = "IN,basketballplayers,after.the.disk.had.room.again,1";
     QCOMPARE(sendEvent(service, later), QByteArray("OK\r\n"));
     answered.append(later);
     QVERIFY2(m_postgres.start(error), qPrintable(error));

@@ -86,6 +86,8 @@ void ReplicaKilledTest::everyQueryIsAnsweredWhileReplicasDieAndStop() {
     const QString database = folder.filePath("fixture.db");
     test::writeFixtureDatabase(database);
     test::LocalCluster cluster;
+    // All the clients come from 127.0.0.1, as many users behind one gateway.
+    cluster.liftAddressLimits();
     QString error;
     QVERIFY2(cluster.start(database, error), qPrintable(error));
 

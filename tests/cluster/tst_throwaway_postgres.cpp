@@ -215,6 +215,12 @@ void ThrowawayPostgresTest::scriptRefusesWithItsReason_data() {
         << QStringList{"stop", "{new}"} << QStringLiteral("{new} is no PostgreSQL data folder");
     QTest::newRow("a port out of range")
         << QStringList{"start", "{data}", "65536"} << QStringLiteral("not a port: '65536'");
+    QTest::newRow("the events role over the server's password file")
+        << QStringList{"events-role", "{port}", "{passfile}", "postgres", "statdesk_events", "{passfile}"}
+        << QStringLiteral("{passfile} exists already");
+    QTest::newRow("an events role that is no plain name")
+        << QStringList{"events-role", "{port}", "{passfile}", "postgres", "events; DROP TABLE x", "{new}"}
+        << QStringLiteral("not a plain name: 'events; DROP TABLE x'");
 }
 
 // Each command says why it fails and exits non-zero, and leaves the running server and its password

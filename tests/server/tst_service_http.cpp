@@ -71,6 +71,9 @@ class ServiceHttpTest : public QObject {
     void refusedRequests_data();
     void refusedRequests();
     void usageEventsAreStoredAsSent();
+    void eventLinesTheProgramNeverSendsAreRefused_data();
+    void eventLinesTheProgramNeverSendsAreRefused();
+    void eventLineLimitComesFromTheSettings();
     void siteTextsComeFromTheConfiguration();
     void silentClientDoesNotHoldOthersUp();
     void healthSaysOkWhileServing();
@@ -80,6 +83,8 @@ class ServiceHttpTest : public QObject {
   private:
     QTemporaryDir m_folder;
     std::unique_ptr<test::ServiceProcess> m_service;
+    // With an events file of its own, which only the test of event lines writes.
+    std::unique_ptr<test::ServiceProcess> m_eventLineService;
 };
 
 void ServiceHttpTest::initTestCase() {
@@ -95,6 +100,8 @@ void ServiceHttpTest::initTestCase() {
     file.close();
     m_service = std::make_unique<test::ServiceProcess>(database, QStringList{"--config", config});
     QVERIFY2(m_service->isRunning(), qPrintable(m_service->errorString()));
+    m_eventLineService = std::make_unique<test::ServiceProcess>(database);
+    QVERIFY2(m_eventLineService->isRunning(), qPrintable(m_eventLineService->errorString()));
 }
 
 void ServiceHttpTest::pageRepliesHaveFullLength_data() {
@@ -202,7 +209,7 @@ void ServiceHttpTest::usageEventsAreStoredAsSent() {
     const QList<QByteArray> events = {
         "IN,basketballplayers,www.one.example,95",
         "MENUCLICK,http://links.example/page.asp?id=7&x=%41,www.one.example,0",
-        "TOOLCLICK,http://a.example/a b?c?d,www.one.example,0",
+        "TOOLCLICK,http://a.example/a%20b?c?d,www.one.example,0",
         "URLCLICK,basketballplayers,caf\xe9\x80.example/#top,0",
         "MENUCLICK,http://x.example/{a}|b^`\"<>\\[],www.one.example,0",
     };
@@ -219,6 +226,69 @@ void ServiceHttpTest::usageEventsAreStoredAsSent() {
         QCOMPARE(parts[1], QByteArray("127.0.0.1"));
         QCOMPARE(parts[2], events[i]);
     }
+}
+
+void ServiceHttpTest::eventLinesTheProgramNeverSendsAreRefused_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("reason"); // empty: taken
+    // The documented limit (server/README.md); the program's longest line is 1,543 bytes.
+    const QByteArray prefix = "MENUCLICK,http://links.example/";
+    const QByteArray suffix = ",www.one.example,0";
+    const auto sized = [&](qsizetype size) -> QByteArray {
+        return prefix + QByteArray(size - prefix.size() - suffix.size(), 'x') + suffix;
+    };
+    QTest::newRow("2048 bytes") << sized(2048) << QByteArray();
+    QTest::newRow("2049 bytes") << sized(2049) << QByteArray("Usage event line over 2048 bytes");
+    QTest::newRow("a blank") << QByteArray("TOOLCLICK,http://a.example/a b,www.one.example,0")
+                             << QByteArray(
+                                    "Usage event line with a byte the program never sends (0x20 at 29)");
+    QTest::newRow("a control byte")
+        << QByteArray("IN,basketballplayers,www.one\x01.example,95")
+        << QByteArray("Usage event line with a byte the program never sends (0x01 at 29)");
+    QTest::newRow("a tab") << QByteArray("IN,basketballplayers,\twww.one.example,95")
+                           << QByteArray("Usage event line with a byte the program never sends (0x09 at 22)");
+    QTest::newRow("delete") << QByteArray("\x7fIN,basketballplayers,www.one.example,95")
+                            << QByteArray("Usage event line with a byte the program never sends (0x7F at 1)");
+    QTest::newRow("empty") << QByteArray() << QByteArray("Empty usage event line");
+}
+
+// The program escapes blanks and control bytes (%20) and sends Windows-1252, so nothing it sends is
+// refused; anything else is, with its reason, before it is stored.
+void ServiceHttpTest::eventLinesTheProgramNeverSendsAreRefused() {
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, reason);
+    const qint64 before = QFileInfo(m_eventLineService->eventsPath()).size();
+    const Reply reply = exchange(m_eventLineService->port(), get("/999addlog.asp?Q=" + line));
+    // No file yet is nothing stored.
+    QFile file(m_eventLineService->eventsPath());
+    const QByteArray stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (reason.isEmpty()) {
+        QCOMPARE(reply.status, 200);
+        QVERIFY2(stored.mid(before).endsWith(QByteArray("\t127.0.0.1\t" + line + "\n")),
+                 stored.mid(before).constData());
+        return;
+    }
+    QCOMPARE(reply.status, 400);
+    QCOMPARE(reply.reason, reason);
+    QCOMPARE(lines(reply.body).value(0), reason);
+    QCOMPARE(stored.size(), before);
+}
+
+// A site may take shorter lines only.
+void ServiceHttpTest::eventLineLimitComesFromTheSettings() {
+    const QString config = m_folder.filePath("short-events.conf");
+    QFile file(config);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("event-line-limit 64\n");
+    file.close();
+    test::ServiceProcess service(m_folder.filePath("fixture.db"), {"--config", config});
+    QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
+    const QByteArray line = "IN,basketballplayers,www." + QByteArray(28, 'x') + ".example,95";
+    QCOMPARE(line.size(), 64);
+    QCOMPARE(exchange(service.port(), get("/999addlog.asp?Q=" + line)).status, 200);
+    const Reply refused = exchange(service.port(), get("/999addlog.asp?Q=" + line + "5"));
+    QCOMPARE(refused.status, 400);
+    QCOMPARE(refused.reason, QByteArray("Usage event line over 64 bytes"));
 }
 
 void ServiceHttpTest::siteTextsComeFromTheConfiguration() {

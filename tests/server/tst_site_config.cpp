@@ -34,6 +34,8 @@ class TestSiteConfig : public QObject {
     void listenLines();
     void addressesToBind_data();
     void addressesToBind();
+    void eventLimitLines_data();
+    void eventLimitLines();
 };
 
 void TestSiteConfig::builtInSettingsAreTheShippedFile() {
@@ -48,6 +50,12 @@ void TestSiteConfig::builtInSettingsAreTheShippedFile() {
     QCOMPARE(builtIn.noticeText(), shipped.noticeText());
     QCOMPARE(describePages(builtIn), describePages(shipped));
     QCOMPARE(describe(builtIn.listen()), describe(shipped.listen()));
+    QCOMPARE(builtIn.eventLineLimit(), shipped.eventLineLimit());
+    QCOMPARE(builtIn.eventSpoolLimit(), shipped.eventSpoolLimit());
+    // A settings file without the event lines gets what the shipped file says.
+    const SiteConfig without = SiteConfig::parse("version 2 a 200\n", "site.conf");
+    QCOMPARE(without.eventLineLimit(), shipped.eventLineLimit());
+    QCOMPARE(without.eventSpoolLimit(), shipped.eventSpoolLimit());
 }
 
 void TestSiteConfig::listenLines_data() {
@@ -108,6 +116,47 @@ void TestSiteConfig::addressesToBind() {
     const ServiceOptions options = parseCommandLine(words);
     const SiteConfig config = SiteConfig::parse(settings.toStdString(), "site.conf");
     QCOMPARE(describe(listenAddresses(options, config.listen())), addresses);
+}
+
+void TestSiteConfig::eventLimitLines_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<qulonglong>("lineLimit");
+    QTest::addColumn<qulonglong>("spoolLimit");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("both") << QByteArray("event-line-limit 512\nevent-spool-limit 1000000\n") << 512ull
+                          << 1000000ull << QString();
+    QTest::newRow("kibibytes") << QByteArray("event-spool-limit 256K\n") << 2048ull << 262144ull << QString();
+    QTest::newRow("gibibytes") << QByteArray("event-spool-limit 2G\n") << 2048ull << 2147483648ull
+                               << QString();
+    QTest::newRow("the largest line")
+        << QByteArray("event-line-limit 16384\n") << 16384ull << 268435456ull << QString();
+    const QString lineError =
+        QStringLiteral("site.conf:1: \"event-line-limit\" takes a number of bytes from 1 to 16384");
+    const QString spoolError = QStringLiteral(
+        "site.conf:2: \"event-spool-limit\" takes a size: a number of bytes, or with K, M or G");
+    QTest::newRow("a line over the head's limit")
+        << QByteArray("event-line-limit 16385\n") << 0ull << 0ull << lineError;
+    QTest::newRow("no line at all") << QByteArray("event-line-limit 0\n") << 0ull << 0ull << lineError;
+    QTest::newRow("a line in kibibytes") << QByteArray("event-line-limit 2K\n") << 0ull << 0ull << lineError;
+    QTest::newRow("no size") << QByteArray("\nevent-spool-limit\n") << 0ull << 0ull << spoolError;
+    QTest::newRow("an unknown unit") << QByteArray("\nevent-spool-limit 3T\n") << 0ull << 0ull << spoolError;
+    QTest::newRow("a negative size") << QByteArray("\nevent-spool-limit -5M\n") << 0ull << 0ull << spoolError;
+    QTest::newRow("too large to count")
+        << QByteArray("\nevent-spool-limit 99999999999999999G\n") << 0ull << 0ull << spoolError;
+    QTest::newRow("two sizes") << QByteArray("\nevent-spool-limit 1M 2M\n") << 0ull << 0ull << spoolError;
+}
+
+void TestSiteConfig::eventLimitLines() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, error);
+    try {
+        const SiteConfig config = SiteConfig::parse(text.toStdString(), "site.conf");
+        QVERIFY2(error.isEmpty(), "no error");
+        QTEST(qulonglong(config.eventLineLimit()), "lineLimit");
+        QTEST(qulonglong(config.eventSpoolLimit()), "spoolLimit");
+    } catch (const std::runtime_error& failure) {
+        QCOMPARE(QString::fromUtf8(failure.what()), error);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSiteConfig)

@@ -117,8 +117,26 @@ QString PostgresServer::uri() const {
     return m_uri;
 }
 
+bool PostgresServer::createEventsRole(QString& error) {
+    QString uri;
+    if (!run({"events-role", QString::number(m_port), m_folder.filePath("passfile"), "postgres",
+              "statdesk_events", m_folder.filePath("events.passfile")},
+             uri, error))
+        return false;
+    if (!uri.startsWith(QStringLiteral("postgresql://statdesk_events@"))) {
+        error = QStringLiteral("no connection URI from throwaway-postgres.sh events-role: \"%1\"").arg(uri);
+        return false;
+    }
+    m_eventsUri = uri;
+    return true;
+}
+
 QList<QByteArray> PostgresServer::column(const QByteArray& sql, QString& error) const {
-    PGconn* connection = PQconnectdb(uri().toUtf8().constData());
+    return columnAs(uri(), sql, error);
+}
+
+QList<QByteArray> PostgresServer::columnAs(const QString& uri, const QByteArray& sql, QString& error) {
+    PGconn* connection = PQconnectdb(uri.toUtf8().constData());
     QList<QByteArray> values;
     if (PQstatus(connection) != CONNECTION_OK) {
         error = QString::fromLocal8Bit(PQerrorMessage(connection));

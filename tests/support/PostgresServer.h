@@ -31,9 +31,18 @@ class PostgresServer final {
     QString uri() const;
     quint16 port() const { return m_port; }
 
+    // The set-up of the usage events (throwaway-postgres.sh events-role) in the database postgres:
+    // the table and the role statdesk_events that may only insert into it, with a password file of
+    // its own; false with the reason otherwise.
+    bool createEventsRole(QString& error);
+    // postgresql://statdesk_events@127.0.0.1:PORT/postgres?passfile=FILE once the role is made
+    QString eventsUri() const { return m_eventsUri; }
+
     // The first column of every row of a query (as bytes, exactly as stored; none for a statement
-    // without rows); empty with the reason in error when it fails.
+    // without rows); empty with the reason in error when it fails. column asks as the superuser,
+    // columnAs as the connection address says.
     QList<QByteArray> column(const QByteArray& sql, QString& error) const;
+    static QList<QByteArray> columnAs(const QString& uri, const QByteArray& sql, QString& error);
 
     // The server's data folder (with its pg_hba.conf).
     QString dataFolder() const { return m_folder.filePath("data"); }
@@ -50,6 +59,7 @@ class PostgresServer final {
     QTemporaryDir m_folder;
     quint16 m_port = 0;
     QString m_uri;
+    QString m_eventsUri;
     bool m_created = false;
 };
 
