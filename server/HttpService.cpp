@@ -73,7 +73,8 @@ void HttpService::install(httplib::Server& server) {
                         }
                     });
     }
-    const auto settingsText = [this, &server](std::string_view path, std::string (SiteConfig::*text)() const) {
+    const auto settingsText = [this, &server](std::string_view path,
+                                              std::string (SiteConfig::*text)() const) {
         server.Get(literalPattern(path), [this, text](const httplib::Request&, httplib::Response& response) {
             response.set_content(std::invoke(text, *config()), kTextType);
         });
@@ -85,30 +86,30 @@ void HttpService::install(httplib::Server& server) {
     if (m_news)
         m_news->install(server);
 
-    server.Get(
-        literalPattern(kEventPath), [this](const httplib::Request& request, httplib::Response& response) {
-            // The event line goes into the address unescaped; keep it exactly as it came.
-            const std::string target = RawRequestStream::restoreTarget(request.target);
-            const size_t query = target.find('?');
-            if (query == std::string_view::npos ||
-                !std::string_view(target).substr(query).starts_with(kEventQuery)) {
-                refuse(response, 400, "Usage event without Q");
-                return;
-            }
-            const std::string_view line = std::string_view(target).substr(query + kEventQuery.size());
-            if (const std::string refusal = eventLineRefusal(line, config()->eventLineLimit());
-                !refusal.empty()) {
-                refuse(response, 400, refusal);
-                return;
-            }
-            try {
-                m_events.append(request.remote_addr, line, request.get_header_value(kRequestIdHeader));
-            } catch (const EventsRefused& refusal) {
-                refuse(response, 503, refusal.what());
-                return;
-            }
-            response.set_content("OK\r\n", kTextType);
-        });
+    server.Get(literalPattern(kEventPath),
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   // The event line goes into the address unescaped; keep it exactly as it came.
+                   const std::string target = RawRequestStream::restoreTarget(request.target);
+                   const size_t query = target.find('?');
+                   if (query == std::string_view::npos ||
+                       !std::string_view(target).substr(query).starts_with(kEventQuery)) {
+                       refuse(response, 400, "Usage event without Q");
+                       return;
+                   }
+                   const std::string_view line = std::string_view(target).substr(query + kEventQuery.size());
+                   if (const std::string refusal = eventLineRefusal(line, config()->eventLineLimit());
+                       !refusal.empty()) {
+                       refuse(response, 400, refusal);
+                       return;
+                   }
+                   try {
+                       m_events.append(request.remote_addr, line, request.get_header_value(kRequestIdHeader));
+                   } catch (const EventsRefused& refusal) {
+                       refuse(response, 503, refusal.what());
+                       return;
+                   }
+                   response.set_content("OK\r\n", kTextType);
+               });
 
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
         if (response.body.empty())
@@ -131,18 +132,19 @@ void HttpService::install(httplib::Server& server) {
 // The pages of the current settings, then the site's own, so that a site can replace one of its own;
 // registered last, so that every fixed path goes first. Any other path stays unknown.
 void HttpService::installSitePages(httplib::Server& server) {
-    server.Get(".*", [this, site = sitePages()](const httplib::Request& request, httplib::Response& response) {
-        const std::shared_ptr<const SiteConfig> settings = config();
-        for (const auto* pages : {&settings->pages(), &site}) {
-            for (const SiteConfig::Page& page : *pages) {
-                if (page.path == request.path) {
-                    response.set_content(page.html, "text/html; charset=utf-8");
-                    return;
-                }
-            }
-        }
-        response.status = 404;
-    });
+    server.Get(".*",
+               [this, site = sitePages()](const httplib::Request& request, httplib::Response& response) {
+                   const std::shared_ptr<const SiteConfig> settings = config();
+                   for (const auto* pages : {&settings->pages(), &site}) {
+                       for (const SiteConfig::Page& page : *pages) {
+                           if (page.path == request.path) {
+                               response.set_content(page.html, "text/html; charset=utf-8");
+                               return;
+                           }
+                       }
+                   }
+                   response.status = 404;
+               });
 }
 
 // A banner and its page, picked by the random number the client puts in the address.

@@ -14,27 +14,27 @@ void ServiceHealth::set(State state) {
 }
 
 void ServiceHealth::install(httplib::Server& server) {
-    server.Get(
-        literalPattern("/health"), [this](const httplib::Request& request, httplib::Response& response) {
-            const State state = m_state;
-            {
-                const std::lock_guard lock(m_mutex);
-                Checker& checker = m_checkers[request.remote_addr];
-                const Clock::time_point now = Clock::now();
-                checker.interval = now - checker.lastAsked;
-                checker.lastAsked = now;
-                if (state == State::Stopping)
-                    ++checker.toldStopping;
-            }
-            m_answered.notify_all();
-            std::string body = state == State::Serving    ? "OK\r\n"
-                               : state == State::Starting ? "Starting\r\n"
-                                                          : "Stopping\r\n";
-            if (const std::string note = m_events.refusalNote(); !note.empty())
-                body += note + "\r\n";
-            response.status = state == State::Serving ? 200 : 503;
-            response.set_content(body, "text/plain");
-        });
+    server.Get(literalPattern("/health"),
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   const State state = m_state;
+                   {
+                       const std::lock_guard lock(m_mutex);
+                       Checker& checker = m_checkers[request.remote_addr];
+                       const Clock::time_point now = Clock::now();
+                       checker.interval = now - checker.lastAsked;
+                       checker.lastAsked = now;
+                       if (state == State::Stopping)
+                           ++checker.toldStopping;
+                   }
+                   m_answered.notify_all();
+                   std::string body = state == State::Serving    ? "OK\r\n"
+                                      : state == State::Starting ? "Starting\r\n"
+                                                                 : "Stopping\r\n";
+                   if (const std::string note = m_events.refusalNote(); !note.empty())
+                       body += note + "\r\n";
+                   response.status = state == State::Serving ? 200 : 503;
+                   response.set_content(body, "text/plain");
+               });
 }
 
 size_t ServiceHealth::drain() {

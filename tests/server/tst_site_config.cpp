@@ -99,8 +99,8 @@ void TestSiteConfig::addressesToBind_data() {
     const QStringList noListen = {QStringLiteral("--db"), QStringLiteral("x.db")};
     QTest::newRow("nothing named: the client's three hosts")
         << noListen << QByteArray() << QStringLiteral("127.0.0.1:8470 127.0.0.2:8470 127.0.0.3:8470");
-    QTest::newRow("the settings' lines") << noListen << QByteArray("listen 0.0.0.0:8470\n")
-                                         << QStringLiteral("0.0.0.0:8470");
+    QTest::newRow("the settings' lines")
+        << noListen << QByteArray("listen 0.0.0.0:8470\n") << QStringLiteral("0.0.0.0:8470");
     QTest::newRow("the command line before the settings")
         << (noListen + QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.9:1")})
         << QByteArray("listen 0.0.0.0:8470\n") << QStringLiteral("127.0.0.9:1");
