@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
-#include <algorithm>
+#include "PrintableAscii.h"
+
 #include <cctype>
 #include <stdexcept>
 #include <unistd.h>
@@ -17,9 +18,9 @@ std::string hostName() {
     return gethostname(name, sizeof name - 1) == 0 && name[0] != 0 ? name : "localhost";
 }
 
-bool printableAscii(const std::string& text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7f; });
+// A replica's name is one word: it is quoted in messages and grouped by in the stored events.
+bool replicaName(const std::string& text) {
+    return printableAscii(text) && text.find(' ') == std::string::npos;
 }
 
 // The spool of one replica, in the working folder, named so that replicas sharing it keep apart.
@@ -111,7 +112,7 @@ ServiceOptions parseCommandLine(const std::vector<std::string>& arguments) {
     }
     if (options.databasePath.empty())
         throw std::invalid_argument("--db FILE is required");
-    if (!options.replica.empty() && !printableAscii(options.replica))
+    if (!options.replica.empty() && !replicaName(options.replica))
         throw std::invalid_argument("--replica wants printable ASCII without blanks, got \"" +
                                     options.replica + "\"");
     return options;

@@ -11,6 +11,7 @@ namespace statdesk::server {
 struct ListenAddress {
     std::string host;
     int port = 0; // 0: any free port, reported on standard output
+    bool operator==(const ListenAddress&) const = default;
 };
 
 struct ServiceOptions {

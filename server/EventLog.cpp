@@ -1,9 +1,9 @@
 #include "EventLog.h"
 
+#include "UtcNow.h"
+
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -22,21 +22,13 @@ std::string oneRecord(std::string_view text) {
     return record;
 }
 
-std::string utcNow() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm parts{};
-    gmtime_r(&now, &parts);
-    char text[32];
-    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    return std::string(text, length);
-}
-
 } // namespace
 
 EventLog::EventLog(std::string path) : m_path(std::move(path)) {}
 
 void EventLog::append(std::string_view peer, std::string_view line, std::string_view) {
-    const std::string record = utcNow() + "\t" + oneRecord(peer) + "\t" + oneRecord(line) + "\n";
+    const std::string record =
+        utcNow(UtcForm::Seconds) + "\t" + oneRecord(peer) + "\t" + oneRecord(line) + "\n";
     const std::lock_guard lock(m_mutex);
     const int file = ::open(m_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (file < 0)

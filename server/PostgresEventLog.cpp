@@ -1,10 +1,10 @@
 #include "PostgresEventLog.h"
+#include "PrintableAscii.h"
+#include "UtcNow.h"
 
 #include <libpq-fe.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <iostream>
 #include <stdexcept>
 
@@ -34,19 +34,6 @@ constexpr const char* kCreateTable = "BEGIN; SELECT pg_advisory_xact_lock(747001
                                      " replica text NOT NULL);"
                                      "COMMIT;";
 
-std::string utcNow() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto micros =
-        std::chrono::duration_cast<std::chrono::microseconds>(now.time_since_epoch()).count() % 1000000;
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[48];
-    const size_t length = std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    std::snprintf(text + length, sizeof text - length, ".%06lld+00", static_cast<long long>(micros));
-    return text;
-}
-
 std::string hex64(uint64_t value) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
@@ -58,11 +45,6 @@ uint64_t fnv1a(std::string_view bytes) {
     for (unsigned char byte : bytes)
         hash = (hash ^ byte) * 0x100000001b3ull;
     return hash;
-}
-
-// Text columns take printable ASCII only, so that no event can be refused by the database's encoding.
-bool printableAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
 }
 
 std::string insertStatement(size_t rows) {
@@ -128,6 +110,7 @@ PostgresEventLog::~PostgresEventLog() {
 std::string PostgresEventLog::newId(std::string_view line, std::string_view requestId) {
     // A request the load balancer retries on another replica carries the same identity: both
     // attempts make the same id, so the event is stored once.
+    // Text columns take printable ASCII only, so that no event can be refused by the database's encoding.
     if (!requestId.empty() && requestId.size() <= kMaxRequestId && printableAscii(requestId))
         return "lb:" + std::string(requestId) + ":" + hex64(fnv1a(line));
     return hex64(m_random()) + hex64(m_random());
@@ -136,7 +119,8 @@ std::string PostgresEventLog::newId(std::string_view line, std::string_view requ
 void PostgresEventLog::append(std::string_view peer, std::string_view line, std::string_view requestId) {
     Pending pending;
     std::unique_lock lock(m_mutex);
-    pending.record = {newId(line, requestId), utcNow(), std::string(peer), m_replica, std::string(line)};
+    pending.record = {newId(line, requestId), utcNow(UtcForm::Microseconds), std::string(peer), m_replica,
+                      std::string(line)};
     m_queue.push_back(&pending);
     m_queued.notify_one();
     m_stored.wait(lock, [&] { return pending.done; });

@@ -25,15 +25,24 @@ void ServiceSignals::waitForStop(const std::function<void()>& reload) const {
     }
 }
 
-void reloadSiteConfig(HttpService& service, const std::optional<std::string>& path, std::ostream& log) {
-    if (!path) {
+void reloadSiteConfig(HttpService& service, const ServiceOptions& options, const SiteConfig& atStart,
+                      std::ostream& log) {
+    if (!options.configPath) {
         log << "statdesk-service: SIGHUP: no settings file (--config), the built-in settings stay"
             << std::endl;
         return;
     }
     try {
-        service.replaceConfig(SiteConfig::read(*path));
-        log << "statdesk-service: SIGHUP: site settings read again from " << *path << std::endl;
+        SiteConfig replacement = SiteConfig::read(*options.configPath);
+        // The addresses are bound and the spool opened once, at start.
+        std::string waiting;
+        if (listenAddresses(options, replacement.listen()) != listenAddresses(options, atStart.listen()))
+            waiting += "; listen addresses change at the next start";
+        if (replacement.eventSpoolLimit() != atStart.eventSpoolLimit())
+            waiting += "; the event spool limit changes at the next start";
+        service.replaceConfig(std::move(replacement));
+        log << "statdesk-service: SIGHUP: site settings read again from " << *options.configPath
+            << ": versions, brands, notice, pages and event line limit apply now" << waiting << std::endl;
     } catch (const std::exception& error) {
         log << "statdesk-service: SIGHUP: " << error.what() << "; the settings in use stay" << std::endl;
     }

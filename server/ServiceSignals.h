@@ -1,12 +1,11 @@
 #pragma once
 
+#include "CommandLine.h"
 #include "HttpService.h"
 
 #include <csignal>
 #include <functional>
-#include <optional>
 #include <ostream>
-#include <string>
 
 namespace statdesk::server {
 
@@ -24,8 +23,10 @@ class ServiceSignals {
     sigset_t m_signals;
 };
 
-// SIGHUP's work: the settings file, read again, replaces the service's settings. A file that cannot
-// be read or holds a mistake is reported on log and the settings in use stay.
-void reloadSiteConfig(HttpService& service, const std::optional<std::string>& path, std::ostream& log);
+// SIGHUP's work: the settings file (--config), read again, replaces the service's settings. The log
+// says what applies now and which changes, against `atStart`, wait for the next start. A file that
+// cannot be read or holds a mistake is reported on log and the settings in use stay.
+void reloadSiteConfig(HttpService& service, const ServiceOptions& options, const SiteConfig& atStart,
+                      std::ostream& log);
 
 } // namespace statdesk::server

@@ -10,10 +10,8 @@ struct EmbeddedPage {
     std::string_view html;
 };
 
-// Written by the build from server/site/*.html.
-constexpr EmbeddedPage kEmbeddedPages[] = {
+// Written by the build from server/site/*.html: the pages' bytes and kEmbeddedPages.
 #include "SitePagesData.inc"
-};
 
 } // namespace
 

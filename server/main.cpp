@@ -51,6 +51,7 @@ int run(const ServiceOptions& options) {
     settleReplica(settled, bound.front());
     const std::unique_ptr<EventSink> events =
         EventSink::open(settled.eventsPath, settled.replica, settled.spoolPath, config.eventSpoolLimit());
+    const SiteConfig atStart = config;
     HttpService service(engine, std::move(config), *events);
     ServiceHealth health(*events);
     service.setBanners(banners ? &*banners : nullptr);
@@ -73,7 +74,7 @@ int run(const ServiceOptions& options) {
     // A graceful stop: the load balancer is told first and takes the service out while it still
     // answers; then no new connections, the requests that have arrived are answered, and the events
     // they carried are stored before the process ends.
-    signals.waitForStop([&] { reloadSiteConfig(service, options.configPath, std::cerr); });
+    signals.waitForStop([&] { reloadSiteConfig(service, options, atStart, std::cerr); });
     health.set(ServiceHealth::State::Stopping);
     if (const size_t checkers = health.drain(); checkers > 0)
         std::cerr << "statdesk-service: stopping: health checks told the service is stopping (" << checkers

@@ -2,8 +2,8 @@
 // pages they reach, is answered by the built service on the real data: no link ends on an error page.
 
 #include "ClosedHosts.h"
+#include "HttpReply.h"
 #include "MakerAddresses.h"
-#include "RawExchange.h"
 #include "ServiceProcess.h"
 
 #include <QFile>
@@ -47,18 +47,8 @@ QString target(const QString& address) {
     return url.path(QUrl::FullyEncoded) + (url.hasQuery() ? "?" + url.query(QUrl::FullyEncoded) : QString());
 }
 
-struct Reply {
-    int status = 0;
-    QByteArray body;
-};
-
-Reply get(quint16 port, const QString& path) {
-    const QByteArray raw =
-        test::exchangeRaw(QStringLiteral("127.0.0.1"), port, "GET " + path.toUtf8() + " HTTP/1.0\r\n\r\n");
-    const qsizetype headEnd = raw.indexOf("\r\n\r\n");
-    const QList<QByteArray> statusLine = raw.left(raw.indexOf("\r\n")).split(' ');
-    return {statusLine.size() > 1 ? statusLine.at(1).toInt() : 0,
-            headEnd < 0 ? QByteArray() : raw.mid(headEnd + 4)};
+test::HttpReply get(quint16 port, const QString& path) {
+    return test::exchangeHttp(port, "GET " + path.toUtf8() + " HTTP/1.0\r\n\r\n");
 }
 
 } // namespace
@@ -104,7 +94,7 @@ void TestSiteLinks::everyLinkIsAnswered() {
     while (!queue.isEmpty() && visited < kMostPages) {
         const QString path = queue.takeFirst();
         ++visited;
-        const Reply reply = get(m_service->port(), path);
+        const test::HttpReply reply = get(m_service->port(), path);
         if (reply.status != 200) {
             failures.append(path + " -> " + QString::number(reply.status));
             continue;
@@ -126,7 +116,7 @@ void TestSiteLinks::everyLinkIsAnswered() {
 }
 
 void TestSiteLinks::theSiteSaysWhereTheDataComesFrom() {
-    const Reply page = get(m_service->port(), QStringLiteral("/licensed-content/"));
+    const test::HttpReply page = get(m_service->port(), QStringLiteral("/licensed-content/"));
     QCOMPARE(page.status, 200);
     // Every repository the data notes name, with the licences they state.
     QFile notes(QStringLiteral(STATDESK_DATA_NOTES));

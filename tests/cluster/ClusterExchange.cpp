@@ -1,8 +1,6 @@
 #include "ClusterExchange.h"
 
-#include "RawExchange.h"
-
-#include <QString>
+#include "HttpReply.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -12,11 +10,8 @@
 namespace statdesk::test {
 
 StatusAndBody exchangeOnce(quint16 port, const QByteArray& request) {
-    const QByteArray received = exchangeRaw(QStringLiteral("127.0.0.1"), port, request);
-    const qsizetype headEnd = received.indexOf("\r\n\r\n");
-    if (headEnd < 0)
-        return {};
-    return {received.left(received.indexOf("\r\n")), received.mid(headEnd + 4)};
+    const HttpReply reply = exchangeHttp(port, request);
+    return {reply.statusLine, reply.body};
 }
 
 int connectFrom(const char* source, quint16 port) {
@@ -53,19 +48,8 @@ AddressReply exchangeFrom(const char* source, quint16 port, const QByteArray& re
             received.append(buffer, got);
     }
     close(socket);
-    const qsizetype headEnd = received.indexOf("\r\n\r\n");
-    if (headEnd < 0)
-        return {};
-    AddressReply reply;
-    const QList<QByteArray> head = received.left(headEnd).split('\n');
-    reply.status = head[0].mid(9, 3).toInt();
-    reply.reason = head[0].mid(13).trimmed();
-    for (const QByteArray& line : head.mid(1)) {
-        if (line.toLower().startsWith("retry-after:"))
-            reply.retryAfter = line.mid(12).trimmed();
-    }
-    reply.body = received.mid(headEnd + 4);
-    return reply;
+    const HttpReply reply = parseHttpReply(received);
+    return {reply.status, reply.reason.trimmed(), reply.header("Retry-After"), reply.body};
 }
 
 QByteArray postRequest(const QByteArray& path, const QByteArray& body) {

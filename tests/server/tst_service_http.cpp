@@ -1,5 +1,5 @@
 #include "FixtureDatabase.h"
-#include "RawExchange.h"
+#include "HttpReply.h"
 #include "ReplyLayout.h"
 #include "ServiceProcess.h"
 
@@ -17,24 +17,6 @@
 using namespace statdesk;
 
 namespace {
-
-struct Reply {
-    int status = 0;
-    QByteArray reason;
-    QByteArray body;
-};
-
-// One exchange the way the client makes it: HTTP/1.0, the body read until the server closes.
-Reply exchange(quint16 port, const QByteArray& request) {
-    const QByteArray received = test::exchangeRaw(QStringLiteral("127.0.0.1"), port, request);
-    Reply reply;
-    const qsizetype headerEnd = received.indexOf("\r\n\r\n");
-    const QByteArray statusLine = received.left(received.indexOf("\r\n"));
-    reply.status = statusLine.mid(9, 3).toInt();
-    reply.reason = statusLine.mid(13);
-    reply.body = headerEnd < 0 ? QByteArray() : received.mid(headerEnd + 4);
-    return reply;
-}
 
 QByteArray post(const QByteArray& path, const QByteArray& body) {
     return "POST " + path +
@@ -126,7 +108,7 @@ void ServiceHttpTest::pageRepliesHaveFullLength() {
     QFETCH(QByteArray, head);
     QFETCH(int, pageSize);
     QFETCH(int, fields);
-    const Reply reply = exchange(m_service->port(), post(path, head + "\r\n*\r\n\x1a"));
+    const test::HttpReply reply = test::exchangeHttp(m_service->port(), post(path, head + "\r\n*\r\n\x1a"));
     QCOMPARE(reply.status, 200);
     const auto body = lines(reply.body);
     QCOMPARE(body.size(), 1 + (pageSize + 1) * fields);
@@ -135,8 +117,8 @@ void ServiceHttpTest::pageRepliesHaveFullLength() {
 }
 
 void ServiceHttpTest::listReplyIsFramed() {
-    const Reply reply = exchange(m_service->port(),
-                                 post("/cgi-bin/getbteam-1.exe", "0!0!C!\r\nBBoston Celtics\r\n*\r\n\x1a"));
+    const test::HttpReply reply = test::exchangeHttp(
+        m_service->port(), post("/cgi-bin/getbteam-1.exe", "0!0!C!\r\nBBoston Celtics\r\n*\r\n\x1a"));
     QCOMPARE(reply.status, 200);
     QCOMPARE(lines(reply.body), (QList<QByteArray>{"2", "7475", "9900", "END"}));
 }
@@ -196,13 +178,13 @@ void ServiceHttpTest::refusedRequests_data() {
 
 void ServiceHttpTest::refusedRequests() {
     QFETCH(QByteArray, request);
-    const Reply reply = exchange(m_service->port(), request);
+    const test::HttpReply reply = test::exchangeHttp(m_service->port(), request);
     QTEST(reply.status, "status");
     // The client shows the reason phrase, so the specific reason must be there, not just in the body.
     QTEST(reply.reason, "reason");
     QTEST(lines(reply.body).value(0), "reason");
     // The service is still there for the next request.
-    QCOMPARE(exchange(m_service->port(), get("/basketballout.txt")).status, 200);
+    QCOMPARE(test::exchangeHttp(m_service->port(), get("/basketballout.txt")).status, 200);
 }
 
 void ServiceHttpTest::usageEventsAreStoredAsSent() {
@@ -214,7 +196,7 @@ void ServiceHttpTest::usageEventsAreStoredAsSent() {
         "MENUCLICK,http://x.example/{a}|b^`\"<>\\[],www.one.example,0",
     };
     for (const QByteArray& event : events)
-        QCOMPARE(exchange(m_service->port(), get("/999addlog.asp?Q=" + event)).status, 200);
+        QCOMPARE(test::exchangeHttp(m_service->port(), get("/999addlog.asp?Q=" + event)).status, 200);
     QFile file(m_service->eventsPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     const auto stored = lines(file.readAll());
@@ -258,7 +240,8 @@ void ServiceHttpTest::eventLinesTheProgramNeverSendsAreRefused() {
     QFETCH(QByteArray, line);
     QFETCH(QByteArray, reason);
     const qint64 before = QFileInfo(m_eventLineService->eventsPath()).size();
-    const Reply reply = exchange(m_eventLineService->port(), get("/999addlog.asp?Q=" + line));
+    const test::HttpReply reply =
+        test::exchangeHttp(m_eventLineService->port(), get("/999addlog.asp?Q=" + line));
     // No file yet is nothing stored.
     QFile file(m_eventLineService->eventsPath());
     const QByteArray stored = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -285,19 +268,19 @@ void ServiceHttpTest::eventLineLimitComesFromTheSettings() {
     QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
     const QByteArray line = "IN,basketballplayers,www." + QByteArray(28, 'x') + ".example,95";
     QCOMPARE(line.size(), 64);
-    QCOMPARE(exchange(service.port(), get("/999addlog.asp?Q=" + line)).status, 200);
-    const Reply refused = exchange(service.port(), get("/999addlog.asp?Q=" + line + "5"));
+    QCOMPARE(test::exchangeHttp(service.port(), get("/999addlog.asp?Q=" + line)).status, 200);
+    const test::HttpReply refused = test::exchangeHttp(service.port(), get("/999addlog.asp?Q=" + line + "5"));
     QCOMPARE(refused.status, 400);
     QCOMPARE(refused.reason, QByteArray("Usage event line over 64 bytes"));
 }
 
 void ServiceHttpTest::siteTextsComeFromTheConfiguration() {
-    QCOMPARE(lines(exchange(m_service->port(), get("/cgi-bin/verread.exe")).body),
+    QCOMPARE(lines(test::exchangeHttp(m_service->port(), get("/cgi-bin/verread.exe")).body),
              (QList<QByteArray>{"2", "www.one.example", "200", "2", "www.two.example", "201"}));
-    QCOMPARE(lines(exchange(m_service->port(), get("/verman.asp")).body),
+    QCOMPARE(lines(test::exchangeHttp(m_service->port(), get("/verman.asp")).body),
              (QList<QByteArray>{"www.one.example", "", "3", "http://ads.example/b?n=", "http://ads.example/c",
                                 ""}));
-    QCOMPARE(lines(exchange(m_service->port(), get("/basketballout.txt")).body),
+    QCOMPARE(lines(test::exchangeHttp(m_service->port(), get("/basketballout.txt")).body),
              (QList<QByteArray>{"First line", "<URL>"}));
 }
 
@@ -307,18 +290,18 @@ void ServiceHttpTest::silentClientDoesNotHoldOthersUp() {
     QVERIFY(silent.waitForConnected(5000));
     silent.write("POST /cgi-bin/getbplayer-1.exe HTTP/1.0\r\nContent-Length: 100\r\n\r\n0!1!");
     silent.flush();
-    const Reply reply =
-        exchange(m_service->port(), post("/cgi-bin/getbplayer-1.exe", "0!1!300!\r\nAZane Mo\r\n*\r\n\x1a"));
+    const test::HttpReply reply = test::exchangeHttp(
+        m_service->port(), post("/cgi-bin/getbplayer-1.exe", "0!1!300!\r\nAZane Mo\r\n*\r\n\x1a"));
     QCOMPARE(reply.status, 200);
     QCOMPARE(lines(reply.body).value(0), QByteArray("2"));
 }
 
 // The load balancer's check: only GET /health, and only 200 with "OK" counts as up.
 void ServiceHttpTest::healthSaysOkWhileServing() {
-    const Reply reply = exchange(m_service->port(), get("/health"));
+    const test::HttpReply reply = test::exchangeHttp(m_service->port(), get("/health"));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body, QByteArray("OK\r\n"));
-    QCOMPARE(exchange(m_service->port(), post("/health", "")).status, 404);
+    QCOMPARE(test::exchangeHttp(m_service->port(), post("/health", "")).status, 404);
 }
 
 // SIGTERM with a load balancer checking: the service answers its checks with 503 and goes on
@@ -333,11 +316,11 @@ void ServiceHttpTest::stopLetsTheHealthCheckerTakeTheServiceOut() {
     std::thread checker([&] {
         // Until nobody answers: the service is gone.
         for (int check = 0; check < 1000; ++check) {
-            const Reply reply = exchange(service.port(), get("/health"));
+            const test::HttpReply reply = test::exchangeHttp(service.port(), get("/health"));
             checks.append(reply.status);
             ++asked;
             if (checks.contains(503))
-                pagesWhileTold.append(exchange(service.port(), page).status);
+                pagesWhileTold.append(test::exchangeHttp(service.port(), page).status);
             if (reply.status == 0)
                 break;
             QThread::msleep(100);
@@ -366,8 +349,8 @@ void ServiceHttpTest::fullEventFileKeepsWholeRecords() {
     test::ServiceProcess service(m_folder.filePath("fixture.db"));
     QVERIFY2(service.isRunning(), qPrintable(service.errorString()));
     const auto send = [&](int n) {
-        return exchange(service.port(), get("/999addlog.asp?Q=MENUCLICK,http://links.example/?n=" +
-                                            QByteArray::number(n) + ",www.one.example,0"));
+        return test::exchangeHttp(service.port(), get("/999addlog.asp?Q=MENUCLICK,http://links.example/?n=" +
+                                                      QByteArray::number(n) + ",www.one.example,0"));
     };
     QCOMPARE(send(0).status, 200);
     const qint64 size = QFileInfo(service.eventsPath()).size();
@@ -379,9 +362,9 @@ void ServiceHttpTest::fullEventFileKeepsWholeRecords() {
     };
     QVERIFY(limit(QString::number(size * 3 + size / 2)));
     QList<int> answered = {0};
-    Reply refused;
+    test::HttpReply refused;
     for (int n = 1; n < 20 && refused.status == 0; ++n) {
-        const Reply reply = send(n);
+        const test::HttpReply reply = send(n);
         if (reply.status == 200)
             answered.append(n);
         else

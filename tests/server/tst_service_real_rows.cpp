@@ -1,7 +1,7 @@
 // Known seasons fetched over HTTP from the service on the built database, every field of the reply row
 // against the counts of the raw CSV written out below; derived values are computed here from those counts
 // by the statistics definitions, never by the project's code.
-#include "RawExchange.h"
+#include "HttpReply.h"
 #include "ServiceProcess.h"
 
 #include <QFile>
@@ -187,16 +187,12 @@ struct Reply {
 };
 
 Reply postQuery(quint16 port, const QByteArray& path, const QByteArray& body) {
-    const QByteArray received =
-        statdesk::test::exchangeRaw(QStringLiteral("127.0.0.1"), port,
-                                    "POST " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " +
-                                        QByteArray::number(body.size()) + "\r\n\r\n" + body);
+    const statdesk::test::HttpReply received = statdesk::test::exchangeHttp(
+        port, "POST " + path + " HTTP/1.0\r\nHost: 127.0.0.1\r\nContent-Length: " +
+                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
     Reply reply;
-    reply.status = received.mid(9, 3).toInt();
-    const qsizetype headEnd = received.indexOf("\r\n\r\n");
-    if (headEnd < 0)
-        return reply;
-    const QByteArray text = received.mid(headEnd + 4);
+    reply.status = received.status;
+    const QByteArray& text = received.body;
     if (!text.endsWith("\r\n"))
         return reply;
     reply.lines = text.chopped(2).split('\n');

@@ -36,6 +36,8 @@ class TestSiteConfig : public QObject {
     void addressesToBind();
     void eventLimitLines_data();
     void eventLimitLines();
+    void replicaNames_data();
+    void replicaNames();
 };
 
 void TestSiteConfig::builtInSettingsAreTheShippedFile() {
@@ -157,6 +159,30 @@ void TestSiteConfig::eventLimitLines() {
     } catch (const std::runtime_error& failure) {
         QCOMPARE(QString::fromUtf8(failure.what()), error);
     }
+}
+
+void TestSiteConfig::replicaNames_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a word") << QByteArray("one") << true;
+    QTest::newRow("host and address") << QByteArray("host/127.0.0.1:8470") << true;
+    QTest::newRow("a blank") << QByteArray("one two") << false;
+    QTest::newRow("a control byte") << QByteArray("one\ttwo") << false;
+    QTest::newRow("beyond ASCII") << QByteArray("caf\xc3\xa9") << false;
+}
+
+// A replica's name is one word of printable ASCII.
+void TestSiteConfig::replicaNames() {
+    QFETCH(QByteArray, name);
+    QFETCH(bool, taken);
+    const std::vector<std::string> words = {"--db", "x.db", "--replica", name.toStdString()};
+    bool parsed = true;
+    try {
+        QCOMPARE(parseCommandLine(words).replica, name.toStdString());
+    } catch (const std::invalid_argument&) {
+        parsed = false;
+    }
+    QCOMPARE(parsed, taken);
 }
 
 QTEST_GUILESS_MAIN(TestSiteConfig)
