@@ -284,32 +284,32 @@ void install() {
     Q_UNUSED(installed);
 }
 
-void currentCellMoved(DrawGrid& grid) {
-    if (!QAccessible::isActive() || !grid.hasFocus())
-        return;
+namespace {
+
+// An event of type on the current cell.
+void announceCurrentCell(DrawGrid& grid, QAccessible::Event type) {
     const GridGeometry geometry(grid);
     const int row = grid.currentRow() - grid.fixedRows();
     const int column = geometry.column(grid.currentColumn());
     if (!geometry.contains(row, column) || row < 0)
         return;
-    QAccessibleEvent event(&grid, QAccessible::Focus);
+    QAccessibleEvent event(&grid, type);
     event.setChild(geometry.childIndex(row, column));
     QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+void currentCellMoved(DrawGrid& grid) {
+    if (QAccessible::isActive() && grid.hasFocus())
+        announceCurrentCell(grid, QAccessible::Focus);
 }
 
 // On the current cell, the row where the selection grew or shrank last; the bridge reads the
 // cell's selected state from it.
 void rowSelectionChanged(DrawGrid& grid) {
-    if (!QAccessible::isActive())
-        return;
-    const GridGeometry geometry(grid);
-    const int row = grid.currentRow() - grid.fixedRows();
-    const int column = geometry.column(grid.currentColumn());
-    if (!geometry.contains(row, column) || row < 0)
-        return;
-    QAccessibleEvent event(&grid, QAccessible::Selection);
-    event.setChild(geometry.childIndex(row, column));
-    QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive())
+        announceCurrentCell(grid, QAccessible::Selection);
 }
 
 void contentReset(DrawGrid& grid) {

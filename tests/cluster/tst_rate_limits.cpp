@@ -1,6 +1,7 @@
 #include "ClusterExchange.h"
 #include "EHttpException.h"
 #include "LocalCluster.h"
+#include "ProgramQuery.h"
 #include "THttpCli.h"
 #include "WaitFor.h"
 
@@ -19,6 +20,8 @@
 #include <unistd.h>
 
 using namespace statdesk;
+using test::postAsProgram;
+using test::Query;
 
 namespace {
 
@@ -41,12 +44,6 @@ constexpr auto kPhaseLength = std::chrono::seconds(1);
 constexpr double kLatencyRatioLimit = 1.5;
 constexpr int kFloodConnections = 64;
 
-struct Query {
-    QByteArray path;
-    QByteArray body;
-    QByteArray expected;
-};
-
 // Pages of 20 rows, one after another, through all four tables.
 QList<Query> pageQueries() {
     QList<Query> queries;
@@ -56,21 +53,6 @@ QList<Query> pageQueries() {
             queries.append({path, QByteArray::number(page * 20) + "!20!300!\r\n*\r\n\x1a", {}});
     }
     return queries;
-}
-
-// The program's own client: one post, its reply body, or the reason it failed.
-QByteArray post(THttpCli& http, quint16 port, const Query& query, QString& failure) {
-    QByteArray reply;
-    http.setURL(QStringLiteral("127.0.0.1:%1").arg(port) + QString::fromLatin1(query.path));
-    http.setRequestBody(query.body);
-    http.setReplyBuffer(&reply);
-    try {
-        http.Post();
-    } catch (const EHttpException& error) {
-        failure = QStringLiteral("%1 %2").arg(error.statusCode()).arg(error.reason());
-    }
-    http.setReplyBuffer(nullptr);
-    return reply;
 }
 
 QByteArray eventRequest(const QByteArray& host, int n) {
@@ -237,7 +219,7 @@ void RateLimitsTest::floodOfEventsLeavesOthersTheirShare() {
         THttpCli http;
         for (Query& query : pages) {
             QString failure;
-            query.expected = post(http, m_cluster.replicaPort(0), query, failure);
+            query.expected = postAsProgram(http, m_cluster.replicaPort(0), query, failure);
             QVERIFY2(failure.isEmpty() && !query.expected.isEmpty(), qPrintable(failure));
         }
     }
@@ -265,7 +247,7 @@ void RateLimitsTest::floodOfEventsLeavesOthersTheirShare() {
                 QElapsedTimer timer;
                 timer.start();
                 QString failure;
-                const QByteArray reply = post(http, m_cluster.frontPort(), query, failure);
+                const QByteArray reply = postAsProgram(http, m_cluster.frontPort(), query, failure);
                 const double ms = double(timer.nsecsElapsed()) / 1e6;
                 const std::lock_guard lock(mutex);
                 if (!failure.isEmpty() || reply != query.expected)
@@ -377,7 +359,7 @@ void RateLimitsTest::programShowsTheReasonAtTheLimit() {
     }
     QString failure;
     Query page = pageQueries().front();
-    QVERIFY(!post(http, m_cluster.frontPort(), page, failure).isEmpty());
+    QVERIFY(!postAsProgram(http, m_cluster.frontPort(), page, failure).isEmpty());
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
 }
 

@@ -1,6 +1,6 @@
-#include "EHttpException.h"
 #include "FixtureDatabase.h"
 #include "LocalCluster.h"
+#include "ProgramQuery.h"
 #include "THttpCli.h"
 #include "WaitFor.h"
 
@@ -14,6 +14,8 @@
 #include <random>
 
 using namespace statdesk;
+using test::postAsProgram;
+using test::Query;
 
 namespace {
 
@@ -24,12 +26,6 @@ constexpr int kStopped = 2;
 constexpr long kAnswersPerStep = 2000;
 // Limits for events that come within a second or two on a quiet machine; a loaded one gets time.
 constexpr int kEventLimitMs = 120000;
-
-struct Query {
-    QByteArray path;
-    QByteArray body;
-    QByteArray expected;
-};
 
 // Page and list queries of all four datasets, with criteria and sort orders.
 QList<Query> queries() {
@@ -51,21 +47,6 @@ QList<Query> queries() {
         {teamPlayoffs, "0!0!60!\r\n*\r\n\x1a", {}},
         {teamPlayoffs, "0!0!E!\r\n*\r\n\x1a", {}},
     };
-}
-
-// The program's own client: one post, its reply body, or the reason it failed.
-QByteArray post(THttpCli& http, quint16 port, const Query& query, QString& failure) {
-    QByteArray reply;
-    http.setURL(QStringLiteral("127.0.0.1:%1").arg(port) + QString::fromLatin1(query.path));
-    http.setRequestBody(query.body);
-    http.setReplyBuffer(&reply);
-    try {
-        http.Post();
-    } catch (const EHttpException& error) {
-        failure = QStringLiteral("%1 %2").arg(error.statusCode()).arg(error.reason());
-    }
-    http.setReplyBuffer(nullptr);
-    return reply;
 }
 
 } // namespace
@@ -96,7 +77,7 @@ void ReplicaKilledTest::everyQueryIsAnsweredWhileReplicasDieAndStop() {
         THttpCli http;
         for (Query& query : all) {
             QString failure;
-            query.expected = post(http, cluster.replicaPort(0), query, failure);
+            query.expected = postAsProgram(http, cluster.replicaPort(0), query, failure);
             QVERIFY2(failure.isEmpty() && !query.expected.isEmpty(), qPrintable(failure));
         }
     }
@@ -114,7 +95,7 @@ void ReplicaKilledTest::everyQueryIsAnsweredWhileReplicasDieAndStop() {
             while (running) {
                 const Query& query = all[pick(random)];
                 QString failure;
-                const QByteArray reply = post(http, cluster.frontPort(), query, failure);
+                const QByteArray reply = postAsProgram(http, cluster.frontPort(), query, failure);
                 if (failure.isEmpty() && reply == query.expected) {
                     ++answered;
                     continue;
