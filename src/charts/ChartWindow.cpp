@@ -194,7 +194,8 @@ void ChartWindow::setColumn(int column) {
     values->setLabelFormat(
         QStringLiteral("%.%1f").arg(format.kind == CellKind::Int ? 0 : std::min<int>(format.decimals, 3)));
     const double margin = high > low ? (high - low) * 0.05 : 1;
-    values->setRange(std::min(0.0, low - margin), high + margin);
+    // Counts and averages start at 0; only a column with negative values reaches below it.
+    values->setRange(low >= 0 ? 0.0 : low - margin, high + margin);
     values->applyNiceNumbers();
     m_chart->addAxis(values, Qt::AlignLeft);
     for (QAbstractSeries* series : m_chart->series())

@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <QValueAxis>
 
 #include <chrono>
 #include <cmath>
@@ -485,6 +486,7 @@ void TestTableData::chartsATradedSeasonAsOnePoint() {
         {"Twice, Bo", "6-1", "NYK", 1994, 50, 500},
         {"Twice, Bo", "6-1", "NYK", 1995, 60, 720},
         {"Twice, Bo", "7-0", "BOS", 1995, 20, 100},
+        {"Twice, Bo", "7-0", "BOS", 1996, 2, 4},
         // No height recorded: the only other "Moved, Al" it can be.
         {"Moved, Al", "-999", "DEN", 1996, 10, 90},
     };
@@ -517,7 +519,7 @@ void TestTableData::chartsATradedSeasonAsOnePoint() {
     const QMap<QString, QList<QPointF>> expected{
         {QStringLiteral("Moved, Al"), {{1994, 1520.0 / 76}, {1995, 1600.0 / 80}, {1996, 90.0 / 10}}},
         {QStringLiteral("Twice, Bo (6-1)"), {{1994, 500.0 / 50}, {1995, 720.0 / 60}}},
-        {QStringLiteral("Twice, Bo (7-0)"), {{1995, 100.0 / 20}}},
+        {QStringLiteral("Twice, Bo (7-0)"), {{1995, 100.0 / 20}, {1996, 4.0 / 2}}},
     };
     QCOMPARE(lines.keys(), expected.keys());
     for (const QString& name : expected.keys()) {
@@ -540,6 +542,10 @@ void TestTableData::chartsATradedSeasonAsOnePoint() {
         if (series->name() == QLatin1String("Moved, Al"))
             points += qobject_cast<QXYSeries*>(series)->points();
     QCOMPARE(points, (QList<QPointF>{{1994, 1520}, {1995, 1600}, {1996, 90}}));
+    // Points start at 0, however close to it the smallest value lies (4 here).
+    auto* valueAxis = qobject_cast<QValueAxis*>(chart->chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(valueAxis);
+    QCOMPARE(valueAxis->min(), 0.0);
 }
 
 void TestTableData::selectionIsDroppedWhenTheResultChanges() {
