@@ -263,12 +263,10 @@ void TableWindow::Refetch() {
     if (m_http->isBusy())
         return;
     BusyScope busy(*this);
-    const bool otherResult = isOtherResult(m_state);
     // Another result (select, sort, limit, reset): selected rows would be rows of the old one.
-    if (m_state.SortCodes != m_shownResult.SortCodes || m_state.CriteriaList != m_shownResult.CriteriaList) {
+    const bool otherResult = isOtherResult(m_state);
+    if (otherResult)
         m_grid->clearRowSelection();
-        m_shownResult = m_state;
-    }
     m_state.PageStart = m_grid->topRow() - kFixedHeaderRows;
     // Near the end of a result cut at the capacity, the page would run past the last record and
     // the totals block would never be read.
@@ -289,6 +287,11 @@ void TableWindow::Refetch() {
     // A shorter result moves the top row up here, which fetches the page at the new top row.
     m_grid->setRowCount(m_rows->GridLineCount() + 2);
     Redraw();
+    announceRead(otherResult, firstRow, lastRow);
+}
+
+// Tells assistive technology what a read changed: the whole table, or the grid rows read.
+void TableWindow::announceRead(bool otherResult, int firstRow, int lastRow) {
     if (otherResult)
         gridAccessibility::contentReset(*m_grid);
     else
@@ -322,10 +325,7 @@ bool TableWindow::fetchMissingRecords(int first, int last,
         int lastRow;
         ~RedrawAfter() {
             window->Redraw();
-            if (otherResult)
-                gridAccessibility::contentReset(*window->m_grid);
-            else
-                gridAccessibility::rowsChanged(*window->m_grid, firstRow, lastRow);
+            window->announceRead(otherResult, firstRow, lastRow);
         }
     } redraw{this, isOtherResult(m_state), first + 1, last + 1};
     RequestState page = m_state;

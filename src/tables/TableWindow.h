@@ -141,6 +141,7 @@ class TableWindow : public QWidget {
     // True when state asks for another result than the one whose rows the cache holds.
     bool isOtherResult(const RequestState& state) const;
     void pageRead(const RequestState& state, int first, int last);
+    void announceRead(bool otherResult, int firstRow, int lastRow);
     void busyOn();
     void busyOff();
     void setAllCommands(bool enabled);
@@ -164,8 +165,6 @@ class TableWindow : public QWidget {
     HiddenColumnList m_hidden;
     int m_lastTopRow = 0;
     int m_lastPageSize = 0;
-    // The result the grid's rows belong to; a row selection is of that result only.
-    RequestState m_shownResult;
     // The result of the last page read: m_current tells which records hold its rows.
     RequestState m_rowsResult;
     int m_busyDepth = 0;
