@@ -96,8 +96,13 @@ LocalCluster::ReplicaStats LocalCluster::stats(int replica) const {
     // "# pxname,svname,qcur,qmax,scur,smax,slim,stot,..." with status in column 17, check_status in 36.
     for (const QByteArray& line : csv.split('\n')) {
         const QList<QByteArray> fields = line.split(',');
-        if (fields.size() > 36 && fields[0] == "replicas" && fields[1] == replicaName(replica).toLatin1())
-            return {fields[7].toLongLong(), fields[17].startsWith("UP"), QString::fromLatin1(fields[36])};
+        if (fields.size() > 36 && fields[0] == "replicas" && fields[1] == replicaName(replica).toLatin1()) {
+            // "* L7OK": the outcome of the last check while the next one runs.
+            QByteArray check = fields[36];
+            if (check.startsWith("* "))
+                check.remove(0, 2);
+            return {fields[7].toLongLong(), fields[17].startsWith("UP"), QString::fromLatin1(check)};
+        }
     }
     return {};
 }
